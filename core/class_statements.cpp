@@ -1,0 +1,52 @@
+// core/class_statements.cpp — `class` (build a scaffold from a body run in empty
+// tables) and `delete` (clear a Value in place).
+#include "core/error.h"
+#include "core/executor.h"
+#include "core/splitter.h"
+#include "eval/evaluate.h"
+#include "value/convert.h"
+
+void run_class(Run& run, const Statement& statement) {
+    if (statement.words.size() < 3) raise_error("incomplete statement, expected: class name { body }");
+    const Token& name_token = *statement.words[1];
+    std::string class_text = text_of(evaluate_token(*statement.words[2], run.view(), false));
+    Ref<StatementList> body = split_source(strip_ends(class_text));
+    VariableTable shared;
+    VariableTable members;
+    run_block(*body, &shared, &members);
+    ValueRef scaffold = make_ref<Value>();
+    for (const Binding& member : members) {
+        if (member.value->type == Tag::Func) {
+            member.value->is_method = true;
+            member.value->owner = scaffold;
+        }
+    }
+    members.set(intern_name("origin"), new_ref(make_string(std::move(class_text))));
+    scaffold->type = Tag::Scaffold;
+    scaffold->attributes = std::move(members);
+    scaffold->cache_holder = make_ref<ParseCache>();
+    Name name = token_name(name_token);
+    rebind(run, name ? name : intern_name(name_token.text), std::move(scaffold));
+}
+
+void run_delete(Run& run, const Statement& statement) {
+    require_operands(statement, 1, "delete name");
+    ValueRef target = bound_operand(run, *statement.words[1], "delete");
+    Value& v = *target;
+    v.type = Tag::Cleared;
+    v.text.clear();
+    v.byte_data.clear();
+    v.int_value = 0;
+    v.real_value = 0.0L;
+    v.items.clear();
+    release_table(v.attributes);
+    v.arg_names.clear();
+    v.is_method = false;
+    v.owner = nullptr;
+    v.native = nullptr;
+    if (v.cache_holder) {
+        v.cache_holder->cached_code.clear();
+        v.cache_holder->cached_body = nullptr;
+    }
+    note_payload(v);
+}

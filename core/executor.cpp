@@ -1,0 +1,182 @@
+// core/executor.cpp — run_block, statement dispatch, assignment and `end`.
+#include "core/executor.h"
+
+#include <pthread.h>
+
+#include <cstring>
+#include <string>
+
+#include "builtins/registry.h"
+#include "core/error.h"
+#include "core/splitter.h"
+#include "eval/evaluate.h"
+
+namespace {
+
+enum Keyword : signed char {
+    KwCompare, KwEach, KwUntil, KwEnd, KwAdd, KwRemove, KwList, KwWhere, KwIndex, KwExec, KwAlso, KwClass, KwDelete,
+    KeywordCount
+};
+
+const char* const keyword_texts[KeywordCount] = {"compare", "each", "until", "end",  "add",   "remove", "list",
+                                                 "where",   "index", "exec", "also", "class", "delete"};
+
+int keyword_of(const Token& token) {
+    if (token.keyword == -2) {
+        token.keyword = -1;
+        for (int k = 0; k < KeywordCount; ++k) {
+            if (token.text == keyword_texts[k]) token.keyword = static_cast<signed char>(k);
+        }
+    }
+    return token.keyword;
+}
+
+void normalise_visible(Run& run) {
+    for (const Binding& binding : *run.shared) normalise_value(*binding.value);
+    for (const Binding& binding : global_table()) normalise_value(*binding.value);
+    for (const Binding& binding : *run.created) normalise_value(*binding.value);
+}
+
+ValueRef attribute_path_target(Run& run, const Token& target) {
+    const StatementList& path = split_inner(target);
+    const auto& names = path.statements.front().tokens;
+    ValueRef* first = find_binding(run, token_name(names.front()));
+    if (!first) raise_error("attribute path " + target.text + ": '" + names.front().text + "' is bound nowhere");
+    ValueRef current = *first;
+    for (std::size_t i = 1; i < names.size(); ++i) {
+        const ValueRef* member = current->attributes.find_ref(token_name(names[i]));
+        if (!member) raise_error("attribute path " + target.text + ": no member '" + names[i].text + "'");
+        current = *member;
+    }
+    return current;
+}
+
+ValueRef assignment_target(Run& run, const Token& target) {
+    if (target.text.front() == '(') return attribute_path_target(run, target);
+    Name name = token_name(target);
+    if (ValueRef* bound = find_binding(run, name)) return *bound;
+    ValueRef fresh = make_ref<Value>();
+    run.created->set(name ? name : intern_name(target.text), fresh);
+    return fresh;
+}
+
+void run_assignment(Run& run, const Statement& statement) {
+    const auto& words = statement.words;
+    if (words.size() < 3) {
+        raise_error("incomplete assignment '" + words.front()->text + (words.size() > 1 ? " " + words[1]->text : "") +
+                    "': expected a target, an operator and a value");
+    }
+    ValueRef target = assignment_target(run, *words[0]);
+    const std::string& op = words[1]->text;
+    Value value = evaluate_token(*words[2], run.view(), false);
+    if (op.size() > 1) value = apply_operator(*target, value, std::string_view(op).substr(0, 1));
+    assign_value(*target, std::move(value));
+}
+
+void run_end(Run& run, const Statement& statement) {
+    if (statement.words.size() > 1) run.result = evaluate_token(*statement.words[1], run.view(), true);
+    run.ended = true;
+}
+
+void run_keyword(Run& run, int keyword, const Statement& statement) {
+    switch (keyword) {
+    case KwCompare: return run_compare(run, statement);
+    case KwEach: return run_each(run, statement);
+    case KwUntil: return run_until(run, statement);
+    case KwEnd: return run_end(run, statement);
+    case KwAdd: return run_add(run, statement);
+    case KwRemove: return run_remove(run, statement);
+    case KwList: return run_list(run, statement);
+    case KwWhere: return run_where(run, statement);
+    case KwIndex: return run_index(run, statement);
+    case KwExec: return run_exec(run, statement);
+    case KwAlso: return run_also(run, statement);
+    case KwClass: return run_class(run, statement);
+    case KwDelete: return run_delete(run, statement);
+    }
+}
+
+void run_statement(Run& run, const Statement& statement) {
+    const Token& first = *statement.words.front();
+    int keyword = keyword_of(first);
+    if (keyword >= 0) {
+        run_keyword(run, keyword, statement);
+    } else if (first.text.front() == '$') {
+        call_function(first, run.view());
+    } else {
+        run_assignment(run, statement);
+    }
+}
+
+}  // namespace
+
+BlockResult run_block(const StatementList& statements, VariableTable* shared, VariableTable* created) {
+    check_stack_depth();
+    VariableTable local_shared;
+    VariableTable local_created;
+    if (shared && shared == created) {
+        local_shared = *shared;  // snapshot: rebindings of existing names end with the run
+        shared = &local_shared;
+    }
+    if (!shared) shared = &local_shared;
+    if (!created) created = &local_created;
+    *shared = without_global_names(*shared);
+    Run run{shared, created, make_integer(0), false};
+    for (const Statement& statement : statements.statements) {
+        if (g_foreign_values > 0) normalise_visible(run);
+        if (statement.words.empty()) continue;
+        run_statement(run, statement);
+        if (run.ended) break;
+    }
+    return BlockResult{std::move(run.result), run.ended};
+}
+
+ValueRef* find_binding(Run& run, Name name) {
+    if (!name) return nullptr;
+    if (const ValueRef* ref = run.shared->find_ref(name)) return const_cast<ValueRef*>(ref);
+    if (name->global_slot >= 0) return const_cast<ValueRef*>(&global_value(name));
+    return const_cast<ValueRef*>(run.created->find_ref(name));
+}
+
+void rebind(Run& run, Name name, ValueRef value) {
+    if (name->global_slot >= 0 || run.shared->find_ref(name)) {
+        run.shared->set(name, std::move(value));
+    } else {
+        run.created->set(name, std::move(value));
+    }
+}
+
+ValueRef bound_operand(Run& run, const Token& token, const char* statement) {
+    ValueRef* bound = find_binding(run, token_name(token));
+    if (!bound) raise_error(std::string(statement) + ": '" + token.text + "' is bound nowhere");
+    return *bound;
+}
+
+void require_operands(const Statement& statement, std::size_t count, const char* form) {
+    if (statement.words.size() < count + 1) raise_error(std::string("incomplete statement, expected: ") + form);
+}
+
+namespace {
+
+char* g_stack_limit = nullptr;
+
+}  // namespace
+
+void check_stack_depth() {
+    char here;
+    if (!g_stack_limit) {
+        pthread_attr_t attributes;
+        void* base = nullptr;
+        std::size_t size = 0;
+        if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
+            pthread_attr_getstack(&attributes, &base, &size);
+            pthread_attr_destroy(&attributes);
+        }
+        // Keep a reserve below the limit for the frames of one statement and
+        // for the clean-up that follows the error.
+        std::size_t reserve = size / 8 > (1u << 20) ? size / 8 : (1u << 20);
+        if (reserve > size / 2) reserve = size / 2;
+        g_stack_limit = base ? static_cast<char*>(base) + reserve : &here - (1 << 20);
+    }
+    if (&here < g_stack_limit) raise_error("recursion too deep");
+}

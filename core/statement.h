@@ -1,0 +1,49 @@
+// core/statement.h — what the splitter produces: tokens, statements, statement lists.
+// Split results are immutable and shared: the same text always gives the same
+// StatementList object from the splitter's memo. Tokens carry memo slots for work
+// that depends only on their text (their own inner split, their name lookup).
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "value/name.h"
+#include "value/ref.h"
+
+struct StatementList;
+struct CallShape;
+
+struct Token {
+    std::string text;
+    // Memo: the split of text without its first and last character (block bodies,
+    // parenthesised expressions, argument lists).
+    mutable Ref<StatementList> inner;
+    // Memo: the interned name equal to text, or nullptr while none exists; when
+    // null, name_generation_seen says for which name generation that was checked.
+    mutable Name name = nullptr;
+    mutable std::uint64_t name_generation_seen = UINT64_MAX;
+    // Memo: which statement keyword the token is (-1 none, -2 not checked yet).
+    mutable signed char keyword = -2;
+    // Memo: the pieces of a call token ("$callee$(args)$L(names)").
+    mutable Ref<CallShape> call_shape;
+};
+
+struct Statement {
+    std::vector<Token> tokens;         // every token, empty ones included
+    std::vector<const Token*> words;   // the non-empty tokens, in order
+};
+
+struct StatementList : RefCounted {
+    std::vector<Statement> statements;
+};
+
+// A call token cut at its "$" bytes: the callee expression, the split argument
+// list and the split pass-list, each present or not.
+struct CallShape : RefCounted {
+    Token callee;
+    bool has_arguments = false;
+    bool arguments_empty = false;  // "$f$()": an empty argument text passes nothing
+    Ref<StatementList> arguments;
+    bool has_pass_list = false;
+    Ref<StatementList> pass_list;
+};

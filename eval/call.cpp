@@ -1,0 +1,165 @@
+// eval/call.cpp — call_function: cutting a call token, arguments, pass-lists,
+// the call table, and dispatch to functions, builtins and class instantiation.
+#include <string>
+
+#include "builtins/registry.h"
+#include "core/error.h"
+#include "core/executor.h"
+#include "core/splitter.h"
+#include "eval/evaluate.h"
+#include "value/convert.h"
+
+namespace {
+
+// Cuts the call text (without its leading "$") at every "$" byte; a "$" at the
+// very end gives no empty piece after it.
+std::vector<std::string_view> split_at_dollar(std::string_view text) {
+    std::vector<std::string_view> pieces;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t dollar = text.find('$', start);
+        if (dollar == std::string_view::npos) {
+            if (start < text.size() || pieces.empty()) pieces.push_back(text.substr(start));
+            return pieces;
+        }
+        pieces.push_back(text.substr(start, dollar - start));
+        start = dollar + 1;
+        if (start == text.size()) return pieces;
+    }
+}
+
+// Joins pieces with a "$" before each, then drops `head` leading bytes and the
+// last byte.
+std::string reassemble(const std::vector<std::string_view>& pieces, std::size_t head) {
+    std::string joined;
+    for (std::string_view piece : pieces) {
+        joined += '$';
+        joined += piece;
+    }
+    if (joined.size() <= head) return std::string();
+    return joined.substr(head, joined.size() - head - 1);
+}
+
+Ref<CallShape> shape_call(const std::string& call_text) {
+    auto shape = make_ref<CallShape>();
+    auto pieces = split_at_dollar(std::string_view(call_text).substr(1));
+    shape->callee.text = std::string(pieces.front());
+    std::vector<std::string_view> argument_pieces;
+    std::vector<std::string_view> pass_pieces;
+    for (std::size_t i = 1; i < pieces.size(); ++i) {
+        bool pass = !pieces[i].empty() && pieces[i].front() == 'L';
+        (pass ? pass_pieces : argument_pieces).push_back(pieces[i]);
+    }
+    if (!argument_pieces.empty()) {
+        std::string text = reassemble(argument_pieces, 2);
+        shape->has_arguments = true;
+        shape->arguments_empty = text.empty();
+        shape->arguments = split_source(text);
+    }
+    if (!pass_pieces.empty()) {
+        shape->has_pass_list = true;
+        shape->pass_list = split_source(reassemble(pass_pieces, 3));
+    }
+    return shape;
+}
+
+const CallShape& call_shape(const Token& call) {
+    if (!call.call_shape) call.call_shape = shape_call(call.text);
+    return *call.call_shape;
+}
+
+Name argument_name_for(const Value& callee, std::size_t index) {
+    if (callee.arg_names.empty()) return argument_name(static_cast<int>(index));
+    if (index >= callee.arg_names.size()) {
+        raise_error("too many arguments: the callee names only " + std::to_string(callee.arg_names.size()) +
+                    " of them");
+    }
+    return intern_name(callee.arg_names[index]);
+}
+
+VariableTable evaluate_arguments(const CallShape& shape, const Value& callee, const View& view) {
+    VariableTable arguments;
+    if (!shape.has_arguments || shape.arguments_empty) return arguments;
+    const auto& tokens = shape.arguments->statements.front().tokens;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        Value value = evaluate_token(tokens[i], view, true);
+        arguments.set(argument_name_for(callee, i), new_ref(std::move(value)));
+    }
+    return arguments;
+}
+
+VariableTable pass_table(const CallShape& shape, const View& view) {
+    VariableTable passed;
+    for (const Token& name : shape.pass_list->statements.front().tokens) {
+        Name interned = token_name(name);
+        if (const ValueRef* ref = view.find_ref(interned)) passed.set(interned, *ref);
+    }
+    return passed;
+}
+
+Value instantiate(const Value& scaffold, VariableTable& call_table) {
+    static const Name origin_name = intern_name("origin");
+    const ValueRef* origin = scaffold.attributes.find_ref(origin_name);
+    if (!origin) raise_error("cannot instantiate an object that has no member 'origin'");
+    std::string body_text(strip_ends(text_of(**origin)));
+    Ref<StatementList> body;
+    if (scaffold.cache_holder && scaffold.cache_holder->cached_code == body_text) {
+        body = scaffold.cache_holder->cached_body;
+    } else {
+        body = split_source(body_text);
+        if (scaffold.cache_holder) {
+            scaffold.cache_holder->cached_code = body_text;
+            scaffold.cache_holder->cached_body = body;
+        }
+    }
+    VariableTable members;
+    run_block(*body, &call_table, &members);
+    ValueRef object = make_ref<Value>();
+    for (const Binding& member : members) {
+        if (member.value->type == Tag::Func) {
+            member.value->is_method = true;
+            member.value->owner = object;
+        }
+    }
+    members.set(origin_name, *origin);
+    object->type = Tag::Scaffold;
+    object->attributes = std::move(members);
+    object->cache_holder = make_ref<ParseCache>();
+    return *object;
+}
+
+Value dispatch(const Value& callee, VariableTable& call_table) {
+    switch (callee.type) {
+    case Tag::Func: {
+        Ref<StatementList> body = split_source(strip_ends(callee.text));
+        return run_block(*body, &call_table, nullptr).value;
+    }
+    case Tag::Scaffold: return instantiate(callee, call_table);
+    case Tag::Cfunc: {
+        NativeFunction outer = g_running_native;
+        g_running_native = callee.native;
+        Value result = callee.native(call_table);
+        g_running_native = outer;
+        return result;
+    }
+    default: return Value();
+    }
+}
+
+}  // namespace
+
+Value call_function(const Token& call, const View& view) {
+    if (call.text.empty() || call.text.front() != '$') return Value();
+    check_stack_depth();
+    const CallShape& shape = call_shape(call);
+    if (shape.callee.text.empty()) raise_error("call '" + call.text + "' has no callee");
+    Value callee = evaluate_token(shape.callee, view, true);
+    VariableTable arguments = evaluate_arguments(shape, callee, view);
+    VariableTable call_table = shape.has_pass_list ? pass_table(shape, view) : materialise_view(view);
+    for (const Binding& argument : arguments) call_table.set(argument.name, argument.value);
+    if (callee.is_method && callee.owner) {
+        static const Name self_name = intern_name("self");
+        call_table.set(self_name, callee.owner);
+    }
+    return dispatch(callee, call_table);
+}

@@ -1,0 +1,117 @@
+// eval/evaluate.cpp — expression chains and the operand forms.
+#include "eval/evaluate.h"
+
+#include <string>
+
+#include "core/error.h"
+#include "core/executor.h"
+#include "core/splitter.h"
+#include "eval/value_text.h"
+#include "value/convert.h"
+
+namespace {
+
+using TokenList = std::vector<Token>;
+
+void negate_integer(Value& value, bool zero_or_less_is_false) {
+    bool is_false = zero_or_less_is_false ? value.int_value <= 0 : value.int_value == 0;
+    value.type = Tag::Integer;
+    value.int_value = is_false ? 1 : 0;
+    note_payload(value);
+}
+
+Value evaluate_chain(const TokenList& tokens, const View& view, bool run_blocks) {
+    Value accumulator = make_integer(0);
+    const Token* pending = nullptr;
+    std::size_t next = 0;
+    while (next < tokens.size()) {
+        bool negate = false;
+        if (tokens[next].text == "not") {
+            negate = true;
+            if (++next == tokens.size()) raise_error("'not' without an operand");
+        }
+        Value a = evaluate_operand(tokens[next++], view, run_blocks);
+        if (pending) {
+            a = apply_operator(accumulator, a, pending->text);
+            if (negate) negate_integer(a, false);
+        }
+        if (next == tokens.size()) {
+            accumulator = std::move(a);
+            if (negate) {
+                accumulator.int_value = accumulator.int_value == 0 ? 1 : 0;
+                note_payload(accumulator);
+            }
+            return accumulator;
+        }
+        const Token& op = tokens[next++];
+        if (next == tokens.size()) raise_error("operator '" + op.text + "' has no right operand");
+        Value b = evaluate_operand(tokens[next++], view, run_blocks);
+        accumulator = apply_operator(a, b, op.text);
+        if (negate) negate_integer(accumulator, true);
+        if (next == tokens.size()) return accumulator;
+        pending = &tokens[next++];
+        if (next == tokens.size()) raise_error("expression ends with the operator '" + pending->text + "'");
+    }
+    return accumulator;
+}
+
+Value run_brace_operand(const Token& token, const View& view) {
+    VariableTable shared = materialise_view(view);
+    return run_block(split_inner(token), &shared, nullptr).value;
+}
+
+Value function_literal(const std::string& text) {
+    Value func;
+    func.type = Tag::Func;
+    func.text = text;
+    return func;
+}
+
+Value literal_value(const Token& token) {
+    const std::string& text = token.text;
+    if (text.empty()) raise_error("missing value: an empty expression");
+    if (text.find('.') != std::string::npos) return make_float(parse_float_text(text));
+    return make_integer(parse_integer_text(text));
+}
+
+}  // namespace
+
+Name token_name(const Token& token) {
+    if (token.name) return token.name;
+    std::uint64_t generation = name_generation();
+    if (token.name_generation_seen == generation) return nullptr;
+    token.name = find_name(token.text);
+    if (!token.name) token.name_generation_seen = generation;
+    return token.name;
+}
+
+Value evaluate_operand(const Token& token, const View& view, bool run_blocks) {
+    if (Value* bound = view.find(token_name(token))) return *bound;
+    const std::string& text = token.text;
+    switch (text.empty() ? '\0' : text.front()) {
+    case 'C': return read_class_text(text);
+    case '$': return call_function(token, view);
+    case '(': return evaluate_token(token, view, true);
+    case '{': return run_blocks ? run_brace_operand(token, view) : function_literal(text);
+    case '"':
+    case '\'': return make_string(std::string(strip_ends(text)));
+    default: return literal_value(token);
+    }
+}
+
+Value evaluate_token(const Token& token, const View& view, bool run_blocks) {
+    const std::string& text = token.text;
+    if (!text.empty() && text.front() == '(') {
+        check_stack_depth();
+        return evaluate_chain(split_inner(token).statements.front().tokens, view, run_blocks);
+    }
+    if (text == "not") return evaluate_expression(text, view, run_blocks);
+    return evaluate_operand(token, view, run_blocks);
+}
+
+Value evaluate_expression(std::string_view text, const View& view, bool run_blocks) {
+    check_stack_depth();
+    if (!text.empty() && text.front() == '(') text = strip_ends(text);
+    Ref<StatementList> list = split_source(text);
+    return evaluate_chain(list->statements.front().tokens, view, run_blocks);
+}

@@ -1,0 +1,67 @@
+// eval/value_text_read.cpp — reading list text and object text back into Values.
+// Reading is data only: a brace block becomes a "func", nothing is called or
+// run and no name is looked up.
+#include <string>
+
+#include "core/error.h"
+#include "core/splitter.h"
+#include "eval/evaluate.h"
+#include "eval/value_text.h"
+#include "value/convert.h"
+
+namespace {
+
+ValueRef element_from_token(const std::string& token) {
+    if (token.empty()) raise_error("list text holds an empty element");
+    switch (token.front()) {
+    case '(': return new_ref(make_list(parse_list_text(token)));
+    case 'C': return new_ref(read_class_text(token));
+    case '{': {
+        Value func;
+        func.type = Tag::Func;
+        func.text = token;
+        return new_ref(std::move(func));
+    }
+    case '"':
+    case '\'': return new_ref(make_string(std::string(strip_ends(token))));
+    case '$': raise_error("list text holds a call, which is not data: " + token);
+    }
+    if (token.find('.') != std::string::npos) return new_ref(make_float(parse_float_text(token)));
+    return new_ref(make_integer(parse_integer_text(token)));
+}
+
+}  // namespace
+
+std::vector<ValueRef> parse_list_text(std::string_view text) {
+    std::string_view inner = strip_ends(text);
+    std::vector<ValueRef> items;
+    if (inner.empty()) return items;
+    Ref<StatementList> list = split_source(inner);
+    for (const Token& token : list->statements.front().tokens) items.push_back(element_from_token(token.text));
+    return items;
+}
+
+Value read_class_text(std::string_view text) {
+    ValueRef object = make_ref<Value>();
+    object->type = Tag::Scaffold;
+    object->cache_holder = make_ref<ParseCache>();
+    std::string_view inner = text.size() >= 3 ? text.substr(2, text.size() - 3) : std::string_view();
+    if (inner.empty()) return *object;
+    static const VariableTable no_names;
+    View empty_view{&no_names, nullptr, false};
+    Ref<StatementList> list = split_source(inner);
+    for (const Token& member : list->statements.front().tokens) {
+        const StatementList& parts = split_inner(member);
+        const auto& tokens = parts.statements.front().tokens;
+        if (tokens.size() < 2 || tokens[1].text.empty()) {
+            raise_error("object text member '" + member.text + "' has no value");
+        }
+        ValueRef value = new_ref(evaluate_token(tokens[1], empty_view, false));
+        if (value->type == Tag::Func) {
+            value->is_method = true;
+            value->owner = object;
+        }
+        object->attributes.set(intern_name(tokens[0].text), std::move(value));
+    }
+    return *object;
+}

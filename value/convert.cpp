@@ -1,0 +1,222 @@
+// value/convert.cpp — the conversion matrix, number formats and number readers.
+#include "value/convert.h"
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/error.h"
+#include "eval/value_text.h"
+
+namespace {
+
+bool is_c_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+Tag target_tag(std::string_view target, bool& known) {
+    known = true;
+    if (target == "string") return Tag::String;
+    if (target == "func") return Tag::Func;
+    if (target == "integer") return Tag::Integer;
+    if (target == "float") return Tag::Float;
+    if (target == "bytes") return Tag::Bytes;
+    known = false;
+    return Tag::Unspecified;
+}
+
+std::string func_text(const Value& v) {
+    switch (v.type) {
+    case Tag::String: return v.text;
+    case Tag::Integer: return integer_text(v.int_value);
+    case Tag::Float: return float_fixed_text(v.real_value);
+    case Tag::List: return list_text_func_flavour(v.items);
+    default: return std::string();
+    }
+}
+
+void convert_in_place(Value& v, Tag target) {
+    if (v.type == target) return;
+    switch (target) {
+    case Tag::Func:
+        v.text = func_text(v);
+        v.type = Tag::String;
+        break;
+    case Tag::String:
+        v.text = text_of(v);
+        v.type = Tag::String;
+        break;
+    case Tag::Integer:
+        v.int_value = integer_of(v);
+        v.type = Tag::Integer;
+        break;
+    case Tag::Float:
+        v.real_value = float_of(v);
+        v.type = Tag::Float;
+        break;
+    case Tag::Bytes:
+        v.byte_data.clear();
+        v.type = Tag::Bytes;
+        break;
+    default: return;
+    }
+    note_payload(v);
+}
+
+}  // namespace
+
+Value convert_value(const Value& value, Tag target) {
+    Value result(value);
+    convert_in_place(result, target);
+    return result;
+}
+
+Value convert_value(const Value& value, std::string_view target) {
+    bool known = false;
+    Tag tag = target_tag(target, known);
+    if (!known) return value;
+    return convert_value(value, tag);
+}
+
+std::string value_to_text(Value& value) {
+    convert_in_place(value, Tag::String);
+    return value.text;
+}
+
+std::int64_t value_to_integer(Value& value) {
+    convert_in_place(value, Tag::Integer);
+    return value.int_value;
+}
+
+long double value_to_float(Value& value) {
+    convert_in_place(value, Tag::Float);
+    return value.real_value;
+}
+
+std::vector<ValueRef> value_to_list(Value& value) {
+    return std::vector<ValueRef>(value.items.begin(), value.items.end());
+}
+
+std::string value_to_bytes(Value& value) {
+    convert_in_place(value, Tag::Bytes);
+    return value.byte_data;
+}
+
+std::string text_of(const Value& v) {
+    switch (v.type) {
+    case Tag::String:
+    case Tag::Func: return v.text;
+    case Tag::Integer: return integer_text(v.int_value);
+    case Tag::Float: return float_general_text(v.real_value);
+    case Tag::List: return list_text_string_flavour(v.items);
+    case Tag::Scaffold: return encode_class_text(v);
+    default: return std::string();
+    }
+}
+
+// Lists, functions, objects and the others have no number of their own: they
+// read as 0.
+std::int64_t integer_of(const Value& v) {
+    switch (v.type) {
+    case Tag::Integer: return v.int_value;
+    case Tag::String: return parse_integer_text(v.text);
+    case Tag::Float: return float_to_integer(v.real_value);
+    default: return 0;
+    }
+}
+
+long double float_of(const Value& v) {
+    switch (v.type) {
+    case Tag::Float: return v.real_value;
+    case Tag::String: return parse_float_text(v.text);
+    case Tag::Integer: return static_cast<long double>(v.int_value);
+    default: return 0.0L;
+    }
+}
+
+std::int32_t parse_integer_text(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && is_c_space(text[i])) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    std::size_t digits_start = i;
+    std::int64_t magnitude = 0;
+    bool overflow = false;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        if (!overflow) {
+            magnitude = magnitude * 10 + (text[i] - '0');
+            if (magnitude > 2147483648LL) overflow = true;
+        }
+    }
+    if (i == digits_start) raise_error(ErrorKind::InvalidArgument, "stoi");
+    std::int64_t number = negative ? -magnitude : magnitude;
+    if (overflow || number > INT32_MAX || number < INT32_MIN) raise_error(ErrorKind::OutOfRange, "stoi");
+    return static_cast<std::int32_t>(number);
+}
+
+long double parse_float_text(std::string_view text) {
+    std::string terminated(text);  // strtold stops at a zero byte, as C text does
+    const char* start = terminated.c_str();
+    char* end = nullptr;
+    errno = 0;
+    long double number = std::strtold(start, &end);
+    if (end == start) raise_error(ErrorKind::InvalidArgument, "stold");
+    if (errno == ERANGE) raise_error(ErrorKind::OutOfRange, "stold");
+    return number;
+}
+
+std::string integer_text(std::int64_t number) {
+    char buffer[24];
+    int length = std::snprintf(buffer, sizeof buffer, "%lld", static_cast<long long>(number));
+    return std::string(buffer, static_cast<std::size_t>(length));
+}
+
+namespace {
+
+std::string format_long_double(const char* format, long double number) {
+    char buffer[64];
+    int length = std::snprintf(buffer, sizeof buffer, format, number);
+    if (length < static_cast<int>(sizeof buffer)) return std::string(buffer, static_cast<std::size_t>(length));
+    std::string big(static_cast<std::size_t>(length) + 1, '\0');
+    std::snprintf(big.data(), big.size(), format, number);
+    big.resize(static_cast<std::size_t>(length));
+    return big;
+}
+
+}  // namespace
+
+std::string float_general_text(long double number) { return format_long_double("%.20Lg", number); }
+
+std::string float_fixed_text(long double number) { return format_long_double("%Lf", number); }
+
+std::int64_t float_to_integer(long double number) {
+    if (std::isnan(number) || number >= 2147483648.0L || number <= -2147483649.0L) return INT32_MIN;
+    return static_cast<std::int64_t>(static_cast<std::int32_t>(number));
+}
+
+namespace {
+
+std::string list_text(const ItemList& items, bool quote_strings, const char* separator) {
+    std::string out = "[";
+    std::string_view sep(separator);
+    for (const ValueRef& item : items) {
+        std::string text = text_of(*item);
+        if (quote_strings && item->type == Tag::String) {
+            out += '"';
+            out += text;
+            out += '"';
+        } else {
+            out += text;
+        }
+        out += sep;
+    }
+    if (!items.empty()) out.resize(out.size() - sep.size());
+    out += ']';
+    return out;
+}
+
+}  // namespace
+
+std::string list_text_string_flavour(const ItemList& items) { return list_text(items, true, ", "); }
+
+std::string list_text_func_flavour(const ItemList& items) { return list_text(items, false, " ,"); }

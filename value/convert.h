@@ -1,0 +1,41 @@
+// value/convert.h — conversions between tags, and the number readers and writers.
+//
+// convert_value is the one place where a Value changes its tag. The value_to_*
+// helpers convert the Value they are given in place (callers pass a copy when
+// theirs must stay as it is). The *_of helpers give the same answer without
+// touching their argument; the interpreter uses them wherever a copy would be
+// converted and then thrown away.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "value/value.h"
+
+Value convert_value(const Value& value, std::string_view target);
+Value convert_value(const Value& value, Tag target);
+
+std::string value_to_text(Value& value);
+std::int64_t value_to_integer(Value& value);
+long double value_to_float(Value& value);
+std::vector<ValueRef> value_to_list(Value& value);
+std::string value_to_bytes(Value& value);
+
+std::string text_of(const Value& value);
+std::int64_t integer_of(const Value& value);
+long double float_of(const Value& value);
+
+// strtol-style reading into a signed 32-bit number; raises "stoi".
+std::int32_t parse_integer_text(std::string_view text);
+// strtold-style reading; raises "stold".
+long double parse_float_text(std::string_view text);
+
+std::string integer_text(std::int64_t number);   // decimal text
+std::string float_general_text(long double number);  // %.20Lg
+std::string float_fixed_text(long double number);    // %Lf
+std::int64_t float_to_integer(long double number);   // truncation through 32 bits
+
+// The bracketed list forms used by the "string" and "func" conversions.
+std::string list_text_string_flavour(const ItemList& items);
+std::string list_text_func_flavour(const ItemList& items);

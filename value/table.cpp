@@ -1,0 +1,107 @@
+// value/table.cpp — lookups, updates, ordered walks and merges of VariableTables.
+#include "value/table.h"
+
+#include <algorithm>
+
+#include "value/value.h"
+
+TableData::TableData(const TableData& other)
+    : RefCounted(), entries(other.entries), has_global_names(other.has_global_names) {}
+TableData::~TableData() = default;
+
+namespace {
+
+bool name_less(const Binding& binding, Name name) { return binding.name < name; }
+
+std::vector<Binding>& mutable_entries(VariableTable& table) {
+    if (!table.data) {
+        table.data = make_ref<TableData>();
+    } else if (!table.data.unique()) {
+        table.data = make_ref<TableData>(*table.data);
+    }
+    return table.data->entries;
+}
+
+}  // namespace
+
+const Ref<Value>* VariableTable::find_ref(Name name) const {
+    if (!data || !name) return nullptr;
+    const auto& entries = data->entries;
+    auto it = std::lower_bound(entries.begin(), entries.end(), name, name_less);
+    if (it == entries.end() || it->name != name) return nullptr;
+    return &it->value;
+}
+
+Value* VariableTable::find(Name name) const {
+    const Ref<Value>* ref = find_ref(name);
+    return ref ? ref->get() : nullptr;
+}
+
+void VariableTable::set(Name name, Ref<Value> value) {
+    auto& entries = mutable_entries(*this);
+    if (name->global_slot >= 0) data->has_global_names = true;
+    auto it = std::lower_bound(entries.begin(), entries.end(), name, name_less);
+    if (it != entries.end() && it->name == name) {
+        it->value = std::move(value);
+    } else {
+        entries.insert(it, Binding{name, std::move(value)});
+    }
+}
+
+bool VariableTable::erase(Name name) {
+    if (!find_ref(name)) return false;
+    auto& entries = mutable_entries(*this);
+    auto it = std::lower_bound(entries.begin(), entries.end(), name, name_less);
+    entries.erase(it);
+    return true;
+}
+
+Value* table_find(const VariableTable& table, std::string_view name) {
+    return table.find(find_name(name));
+}
+
+void table_set(VariableTable& table, std::string_view name, Ref<Value> value) {
+    table.set(intern_name(name), std::move(value));
+}
+
+void release_table(VariableTable& table) { table.clear(); }
+
+std::vector<const Binding*> ordered_bindings(const VariableTable& table) {
+    std::vector<const Binding*> order;
+    order.reserve(table.size());
+    for (const Binding& binding : table) order.push_back(&binding);
+    std::sort(order.begin(), order.end(),
+              [](const Binding* a, const Binding* b) { return a->name->text < b->name->text; });
+    return order;
+}
+
+VariableTable without_global_names(const VariableTable& table) {
+    if (!table.data || !table.data->has_global_names) return table;
+    VariableTable result;
+    result.data = make_ref<TableData>();
+    for (const Binding& binding : table) {
+        if (binding.name->global_slot < 0) result.data->entries.push_back(binding);
+    }
+    return result;
+}
+
+VariableTable merge_tables(const VariableTable& under, const VariableTable& over) {
+    if (under.empty()) return over;
+    if (over.empty()) return under;
+    VariableTable result;
+    result.data = make_ref<TableData>();
+    result.data->has_global_names = under.data->has_global_names || over.data->has_global_names;
+    auto& out = result.data->entries;
+    out.reserve(under.size() + over.size());
+    const Binding* a = under.begin();
+    const Binding* b = over.begin();
+    while (a != under.end() || b != over.end()) {
+        if (b == over.end() || (a != under.end() && a->name < b->name)) {
+            out.push_back(*a++);
+        } else {
+            if (a != under.end() && a->name == b->name) ++a;
+            out.push_back(*b++);
+        }
+    }
+    return result;
+}

@@ -1,0 +1,58 @@
+// value/table.h — VariableTable: a map from interned name to a shared Value.
+//
+// Entries are kept sorted by the address of their interned name, which makes
+// lookups cheap; walks that must follow ascending byte order of the names
+// (listing variables, writing object text) use ordered_bindings(). Tables are
+// copy-on-write: copying a table shares its entries until one copy changes.
+#pragma once
+#include <cstddef>
+#include <vector>
+
+#include "value/name.h"
+#include "value/ref.h"
+
+struct Value;
+
+struct Binding {
+    Name name;
+    Ref<Value> value;
+};
+
+struct TableData : RefCounted {
+    std::vector<Binding> entries;  // sorted by name address
+    bool has_global_names = false;  // some entry is named like a GlobalTable entry
+    TableData() = default;
+    TableData(const TableData& other);
+    ~TableData();
+};
+
+struct VariableTable {
+    Ref<TableData> data;
+
+    std::size_t size() const { return data ? data->entries.size() : 0; }
+    bool empty() const { return size() == 0; }
+    const Binding* begin() const { return data ? data->entries.data() : nullptr; }
+    const Binding* end() const { return data ? data->entries.data() + data->entries.size() : nullptr; }
+
+    Value* find(Name name) const;             // nullptr when absent
+    const Ref<Value>* find_ref(Name name) const;
+    void set(Name name, Ref<Value> value);    // adds or replaces the reference
+    bool erase(Name name);
+    void clear() { data = nullptr; }
+};
+
+// Finds by text; convenient outside the hot paths.
+Value* table_find(const VariableTable& table, std::string_view name);
+void table_set(VariableTable& table, std::string_view name, Ref<Value> value);
+
+// Drops every reference the table holds and empties it.
+void release_table(VariableTable& table);
+
+// The entries in ascending byte order of their names (unsigned comparison).
+std::vector<const Binding*> ordered_bindings(const VariableTable& table);
+
+// The table without entries named like GlobalTable entries.
+VariableTable without_global_names(const VariableTable& table);
+
+// Entries of `over` win over entries of `under`.
+VariableTable merge_tables(const VariableTable& under, const VariableTable& over);

@@ -1,0 +1,149 @@
+// value/value.cpp — copying, assigning, normalising and constructing Values.
+#include "value/value.h"
+
+long g_foreign_values = 0;
+
+const std::string& tag_name(Tag tag) {
+    static const std::string names[] = {"unspecified", "string", "integer", "float",   "list",
+                                        "bytes",       "func",   "cfunc",   "scaffold", ""};
+    return names[static_cast<int>(tag)];
+}
+
+std::vector<ValueRef>& ItemList::mutate() {
+    if (!data) {
+        data = make_ref<ItemData>();
+    } else if (!data.unique()) {
+        auto copy = make_ref<ItemData>();
+        copy->refs = data->refs;
+        data = std::move(copy);
+    }
+    return data->refs;
+}
+
+namespace {
+
+bool holds_foreign_payload(const Value& v) {
+    if (v.type != Tag::Bytes && !v.byte_data.empty()) return true;
+    if (v.type != Tag::String && v.type != Tag::Func && !v.text.empty()) return true;
+    if (v.type != Tag::Integer && v.int_value != 0) return true;
+    if (v.type != Tag::Float && v.real_value != 0.0L) return true;
+    if (v.type != Tag::List && !v.items.empty()) return true;
+    if (v.type != Tag::Scaffold && !v.attributes.empty()) return true;
+    return false;
+}
+
+void set_foreign(Value& v, bool foreign) {
+    if (v.foreign == foreign) return;
+    v.foreign = foreign;
+    g_foreign_values += foreign ? 1 : -1;
+}
+
+void copy_fields(Value& to, const Value& from) {
+    to.is_method = from.is_method;
+    to.owner = from.owner;
+    to.byte_data = from.byte_data;
+    to.text = from.text;
+    to.arg_names = from.arg_names;
+    to.int_value = from.int_value;
+    to.real_value = from.real_value;
+    to.items = from.items;
+    to.attributes = from.attributes;
+    to.native = from.native;
+    to.cache_holder = from.cache_holder;
+    to.type = from.type;
+    set_foreign(to, from.foreign);
+}
+
+void move_fields(Value& to, Value& from) {
+    to.is_method = from.is_method;
+    to.owner = std::move(from.owner);
+    to.byte_data = std::move(from.byte_data);
+    to.text = std::move(from.text);
+    to.arg_names = std::move(from.arg_names);
+    to.int_value = from.int_value;
+    to.real_value = from.real_value;
+    to.items = std::move(from.items);
+    to.attributes = std::move(from.attributes);
+    to.native = from.native;
+    to.cache_holder = std::move(from.cache_holder);
+    to.type = from.type;
+    set_foreign(to, from.foreign);
+}
+
+}  // namespace
+
+Value::Value(const Value& other) : RefCounted() { copy_fields(*this, other); }
+
+Value::Value(Value&& other) noexcept : RefCounted() { move_fields(*this, other); }
+
+Value& Value::operator=(const Value& other) {
+    if (this != &other) {
+        Value keep(other);  // other may be owned by one of our own slots
+        move_fields(*this, keep);
+    }
+    return *this;
+}
+
+Value& Value::operator=(Value&& other) noexcept {
+    if (this != &other) {
+        Value keep(std::move(other));
+        move_fields(*this, keep);
+    }
+    return *this;
+}
+
+Value::~Value() { set_foreign(*this, false); }
+
+void note_payload(Value& value) { set_foreign(value, holds_foreign_payload(value)); }
+
+void assign_value(Value& target, const Value& source) { target = source; }
+
+void assign_value(Value& target, Value&& source) { target = std::move(source); }
+
+void normalise_value(Value& value) {
+    if (!value.foreign) return;
+    if (value.type != Tag::Bytes) value.byte_data.clear();
+    if (value.type != Tag::String && value.type != Tag::Func) value.text.clear();
+    if (value.type != Tag::Integer) value.int_value = 0;
+    if (value.type != Tag::Float) value.real_value = 0.0L;
+    if (value.type != Tag::List) value.items.clear();
+    if (value.type != Tag::Scaffold) release_table(value.attributes);
+    set_foreign(value, false);
+}
+
+Value make_string(std::string text) {
+    Value v;
+    v.type = Tag::String;
+    v.text = std::move(text);
+    return v;
+}
+
+Value make_integer(std::int64_t number) {
+    Value v;
+    v.type = Tag::Integer;
+    v.int_value = number;
+    return v;
+}
+
+Value make_float(long double number) {
+    Value v;
+    v.type = Tag::Float;
+    v.real_value = number;
+    return v;
+}
+
+Value make_list(std::vector<ValueRef> refs) {
+    Value v;
+    v.type = Tag::List;
+    if (!refs.empty()) v.items.mutate() = std::move(refs);
+    return v;
+}
+
+Value make_bytes(std::string bytes) {
+    Value v;
+    v.type = Tag::Bytes;
+    v.byte_data = std::move(bytes);
+    return v;
+}
+
+ValueRef new_ref(Value value) { return make_ref<Value>(std::move(value)); }
