@@ -1,0 +1,314 @@
+// tests/script_runner.cpp — runs the script cases: each case is a VELK program
+// (written as main.VELK of a fresh temporary directory, with optional extra
+// files and standard input), run by the real binary; standard output must match
+// byte for byte, the exit code must match, and standard error must contain the
+// given text.
+//
+// Case files (*.cases) hold any number of cases:
+//   === name of the case
+//   --- main.VELK            the program (omit it to start without main.VELK)
+//   --- file lib/m.VELK      another file to create before the run
+//   --- stdin                standard input
+//   --- stdout               expected output after the start-up lines (the
+//                            banner and the progress lines of reading main.VELK)
+//   --- raw-stdout           expected output, the whole of it
+//   --- stderr               text that standard error must contain
+//   --- exit 1               expected exit code (default 0)
+//   --- expect-file NAME     content the file must have after the run
+//   --- absent NAME          the path must not exist after the run
+// Section text is its lines, each ending in a line feed; empty lines at the end
+// of a case only separate it from the next. A header may add flags: -n drops
+// the last line feed, -e reads \e \r \n \t \a \0 \\ \xHH.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Section {
+    std::string kind;
+    std::string argument;
+    std::string text;
+};
+
+struct Case {
+    std::string name;
+    std::string origin;  // file:line
+    std::vector<Section> sections;
+};
+
+std::string unescape(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\' || i + 1 == text.size()) {
+            out += text[i];
+            continue;
+        }
+        char c = text[++i];
+        switch (c) {
+        case 'e': out += '\x1b'; break;
+        case 'r': out += '\r'; break;
+        case 'n': out += '\n'; break;
+        case 't': out += '\t'; break;
+        case 'a': out += '\a'; break;
+        case '0': out += '\0'; break;
+        case 'x':
+            out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+            break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+Section parse_header(const std::string& line, bool& no_newline, bool& escapes) {
+    std::istringstream words(line.substr(4));
+    Section section;
+    words >> section.kind;
+    std::string word;
+    no_newline = escapes = false;
+    while (words >> word) {
+        if (word == "-n") no_newline = true;
+        else if (word == "-e") escapes = true;
+        else section.argument = word;
+    }
+    return section;
+}
+
+std::vector<Case> read_cases(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<Case> cases;
+    std::string line;
+    int number = 0;
+    bool no_newline = false, escapes = false;
+    auto finish_section = [&](bool case_ends) {
+        if (cases.empty() || cases.back().sections.empty()) return;
+        std::string& text = cases.back().sections.back().text;
+        // Empty lines before the next case only separate cases.
+        while (case_ends && text.size() >= 2 && text.compare(text.size() - 2, 2, "\n\n") == 0) text.pop_back();
+        if (case_ends && text == "\n") text.clear();
+        if (no_newline && !text.empty()) text.pop_back();
+        if (escapes) text = unescape(text);
+    };
+    while (std::getline(in, line)) {
+        ++number;
+        if (line.rfind("=== ", 0) == 0) {
+            finish_section(true);
+            no_newline = escapes = false;
+            cases.push_back(Case{line.substr(4), file.filename().string() + ":" + std::to_string(number), {}});
+        } else if (line.rfind("--- ", 0) == 0 && !cases.empty()) {
+            finish_section(false);
+            cases.back().sections.push_back(parse_header(line, no_newline, escapes));
+        } else if (!cases.empty() && !cases.back().sections.empty()) {
+            cases.back().sections.back().text += line + "\n";
+        }
+    }
+    finish_section(true);
+    return cases;
+}
+
+struct Outcome {
+    std::string out, err;
+    int exit_code = -1;
+    bool timed_out = false;
+};
+
+Outcome run_binary(const std::string& binary, const fs::path& dir, const std::string& input) {
+    int in_pipe[2], out_pipe[2], err_pipe[2];
+    if (pipe(in_pipe) || pipe(out_pipe) || pipe(err_pipe)) std::abort();
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(in_pipe[0], 0);
+        dup2(out_pipe[1], 1);
+        dup2(err_pipe[1], 2);
+        for (int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) close(fd);
+        if (chdir(dir.c_str()) != 0) _exit(127);
+        execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(in_pipe[0]);
+    close(out_pipe[1]);
+    close(err_pipe[1]);
+    signal(SIGPIPE, SIG_IGN);
+    fcntl(in_pipe[1], F_SETFL, O_NONBLOCK);
+    Outcome outcome;
+    std::size_t written = 0;
+    int in_fd = in_pipe[1];
+    if (input.empty()) {
+        close(in_fd);
+        in_fd = -1;
+    }
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    bool out_open = true, err_open = true;
+    while (out_open || err_open) {
+        pollfd fds[3] = {{out_open ? out_pipe[0] : -1, POLLIN, 0},
+                         {err_open ? err_pipe[0] : -1, POLLIN, 0},
+                         {in_fd, POLLOUT, 0}};
+        poll(fds, 3, 200);
+        char buffer[65536];
+        for (int i = 0; i < 2; ++i) {
+            if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
+            if (got <= 0) {
+                (i == 0 ? out_open : err_open) = false;
+            } else {
+                (i == 0 ? outcome.out : outcome.err).append(buffer, static_cast<std::size_t>(got));
+            }
+        }
+        if (in_fd >= 0 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
+            ssize_t put = write(in_fd, input.data() + written, input.size() - written);
+            if (put > 0) written += static_cast<std::size_t>(put);
+            if (put < 0 || written == input.size()) {
+                close(in_fd);
+                in_fd = -1;
+            }
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            outcome.timed_out = true;
+            break;
+        }
+    }
+    if (in_fd >= 0) close(in_fd);
+    close(out_pipe[0]);
+    close(err_pipe[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    outcome.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return outcome;
+}
+
+std::string startup_lines(const std::string& program) {
+    std::string out = "Starting VELK 3\nreading file...\n";
+    std::size_t lines = 0;
+    for (std::size_t i = 0; i < program.size(); ++i) {
+        if (program[i] == '\n' || i + 1 == program.size()) out += "line " + std::to_string(lines++) + "\r";
+    }
+    return out + "\nOK.\n";
+}
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string visible(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (c == '\n') out += "\\n\n";
+        else if (c < 32 || c == 127) {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\x%02x", c);
+            out += code;
+        } else out += static_cast<char>(c);
+    }
+    return out;
+}
+
+// Returns the list of failures of one case (empty when it passed).
+std::vector<std::string> run_case(const std::string& binary, const Case& c) {
+    fs::path dir = fs::temp_directory_path() / ("velk-case-XXXXXX");
+    std::string dir_text = dir.string();
+    if (!mkdtemp(dir_text.data())) std::abort();
+    dir = dir_text;
+    std::string input, program;
+    bool has_program = false;
+    for (const Section& s : c.sections) {
+        if (s.kind == "main.VELK" || s.kind == "file") {
+            fs::path target = dir / (s.kind == "file" ? s.argument : "main.VELK");
+            fs::create_directories(target.parent_path());
+            std::ofstream(target, std::ios::binary) << s.text;
+            if (s.kind == "main.VELK") {
+                program = s.text;
+                has_program = true;
+            }
+        } else if (s.kind == "stdin") {
+            input = s.text;
+        }
+    }
+    Outcome outcome = run_binary(binary, dir, input);
+    std::vector<std::string> failures;
+    int expected_exit = 0;
+    if (outcome.timed_out) failures.push_back("timed out");
+    for (const Section& s : c.sections) {
+        if (s.kind == "stdout" || s.kind == "raw-stdout") {
+            std::string expected = s.text;
+            if (s.kind == "stdout" && has_program) expected = startup_lines(program) + expected;
+            if (outcome.out != expected) {
+                failures.push_back("stdout differs\n--- expected:\n" + visible(expected) + "\n--- actual:\n" +
+                                   visible(outcome.out));
+            }
+        } else if (s.kind == "stderr") {
+            std::string wanted = s.text;
+            if (!wanted.empty() && wanted.back() == '\n') wanted.pop_back();
+            if (outcome.err.find(wanted) == std::string::npos) {
+                failures.push_back("stderr lacks '" + wanted + "', got: " + visible(outcome.err));
+            }
+        } else if (s.kind == "exit") {
+            expected_exit = std::stoi(s.argument);
+        } else if (s.kind == "expect-file") {
+            std::string actual = read_file(dir / s.argument);
+            if (!fs::exists(dir / s.argument) || actual != s.text) {
+                failures.push_back("file " + s.argument + " differs: " + visible(actual));
+            }
+        } else if (s.kind == "absent") {
+            if (fs::exists(fs::symlink_status(dir / s.argument))) failures.push_back(s.argument + " exists");
+        }
+    }
+    if (outcome.exit_code != expected_exit) {
+        failures.push_back("exit code " + std::to_string(outcome.exit_code) + ", expected " +
+                           std::to_string(expected_exit) + "; stderr: " + visible(outcome.err));
+    }
+    std::error_code ignored;
+    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(dir, ignored);
+    return failures;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::cerr << "usage: velk_script_runner VELK_BINARY CASES_DIR [NAME_FILTER]\n";
+        return 2;
+    }
+    std::string binary = fs::absolute(argv[1]).string();
+    std::string filter = argc > 3 ? argv[3] : "";
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(argv[2])) {
+        if (entry.path().extension() == ".cases") files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    int passed = 0, failed = 0;
+    for (const fs::path& file : files) {
+        for (const Case& c : read_cases(file)) {
+            if (!filter.empty() && c.name.find(filter) == std::string::npos) continue;
+            std::vector<std::string> failures = run_case(binary, c);
+            if (failures.empty()) {
+                ++passed;
+                continue;
+            }
+            ++failed;
+            std::cout << "FAIL " << c.origin << " " << c.name << "\n";
+            for (const std::string& failure : failures) std::cout << "  " << failure << "\n";
+        }
+    }
+    std::cout << passed << " passed, " << failed << " failed\n";
+    return failed == 0 && passed > 0 ? 0 : 1;
+}
