@@ -246,6 +246,7 @@ std::vector<std::string> run_case(const std::string& binary, const Case& c) {
     std::vector<std::string> failures;
     int expected_exit = 0;
     if (outcome.timed_out) failures.push_back("timed out");
+    if (outcome.err.find("Sanitizer") != std::string::npos) failures.push_back("sanitizer report: " + outcome.err);
     for (const Section& s : c.sections) {
         if (s.kind == "stdout" || s.kind == "raw-stdout") {
             std::string expected = s.text;
