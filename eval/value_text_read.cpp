@@ -4,9 +4,10 @@
 #include <string>
 
 #include "core/error.h"
+#include "core/executor.h"
 #include "core/splitter.h"
-#include "eval/evaluate.h"
 #include "eval/value_text.h"
+#include "eval/value_text_member.h"
 #include "value/convert.h"
 
 namespace {
@@ -33,6 +34,7 @@ ValueRef element_from_token(const std::string& token) {
 }  // namespace
 
 std::vector<ValueRef> parse_list_text(std::string_view text) {
+    check_stack_depth();
     std::string_view inner = strip_ends(text);
     std::vector<ValueRef> items;
     if (inner.empty()) return items;
@@ -42,13 +44,15 @@ std::vector<ValueRef> parse_list_text(std::string_view text) {
 }
 
 Value read_class_text(std::string_view text) {
+    check_stack_depth();
+    if (text.size() < 3 || text[1] != '(' || text.back() != ')') {
+        raise_error("'" + std::string(text) + "' is neither a visible name nor object text C(...)");
+    }
     ValueRef object = make_ref<Value>();
     object->type = Tag::Scaffold;
     object->cache_holder = make_ref<ParseCache>();
-    std::string_view inner = text.size() >= 3 ? text.substr(2, text.size() - 3) : std::string_view();
+    std::string_view inner = text.substr(2, text.size() - 3);
     if (inner.empty()) return *object;
-    static const VariableTable no_names;
-    View empty_view{&no_names, nullptr, false};
     Ref<StatementList> list = split_source(inner);
     for (const Token& member : list->statements.front().tokens) {
         const StatementList& parts = split_inner(member);
@@ -56,7 +60,7 @@ Value read_class_text(std::string_view text) {
         if (tokens.size() < 2 || tokens[1].text.empty()) {
             raise_error("object text member '" + member.text + "' has no value");
         }
-        ValueRef value = new_ref(evaluate_token(tokens[1], empty_view, false));
+        ValueRef value = new_ref(read_member_value(tokens[1]));
         if (value->type == Tag::Func) {
             value->is_method = true;
             value->owner = object;

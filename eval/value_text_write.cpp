@@ -1,6 +1,7 @@
 // eval/value_text_write.cpp — writing list text and object text.
 #include "eval/value_text.h"
 
+#include "core/executor.h"
 #include "value/convert.h"
 
 namespace {
@@ -19,7 +20,10 @@ void append_element_text(std::string& out, const Value& element) {
 
 }  // namespace
 
+// Values can reach themselves (a list holding a Value that holds the list);
+// the depth guard turns such a walk into an error instead of a stack overflow.
 std::string encode_list_text(const ItemList& items) {
+    check_stack_depth();
     std::string out = "(";
     for (const ValueRef& item : items) {
         append_element_text(out, *item);
@@ -31,6 +35,7 @@ std::string encode_list_text(const ItemList& items) {
 }
 
 std::string encode_class_text(const Value& value) {
+    check_stack_depth();
     std::string out = "C(";
     auto members = ordered_bindings(value.attributes);
     for (const Binding* member : members) {
