@@ -7,6 +7,8 @@
 // Case files (*.cases) hold any number of cases:
 //   === name of the case
 //   --- main.VELK            the program (omit it to start without main.VELK)
+//   --- shell-main           main.VELK holding the built-in shell, as a first
+//                            start of the binary in an empty directory writes it
 //   --- file lib/m.VELK      another file to create before the run
 //   --- stdin                standard input
 //   --- stdout               expected output after the start-up lines (the
@@ -15,7 +17,10 @@
 //   --- stderr               text that standard error must contain
 //   --- exit 1               expected exit code (default 0)
 //   --- expect-file NAME     content the file must have after the run
+//   --- file-starts NAME     text the file must begin with after the run
 //   --- absent NAME          the path must not exist after the run
+// In expected output, @DIR@ stands for the case's directory as the program
+// sees it (the shell prints it in its prompt).
 // Section text is its lines, each ending in a line feed; empty lines at the end
 // of a case only separate it from the next. A header may add flags: -n drops
 // the last line feed, -e reads \e \r \n \t \a \0 \\ \xHH.
@@ -208,6 +213,35 @@ std::string read_file(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+fs::path make_case_dir() {
+    std::string dir_text = (fs::temp_directory_path() / "velk-case-XXXXXX").string();
+    if (!mkdtemp(dir_text.data())) std::abort();
+    return dir_text;
+}
+
+// The shell text that the binary writes as main.VELK at a first start in an
+// empty directory; taken once per run of the runner.
+const std::string& built_in_shell(const std::string& binary) {
+    static std::string shell;
+    static bool taken = false;
+    if (!taken) {
+        taken = true;
+        fs::path dir = make_case_dir();
+        run_binary(binary, dir, "");
+        shell = read_file(dir / "main.VELK");
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+    return shell;
+}
+
+std::string replace_all(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
 std::string visible(const std::string& text) {
     std::string out;
     for (unsigned char c : text) {
@@ -223,19 +257,19 @@ std::string visible(const std::string& text) {
 
 // Returns the list of failures of one case (empty when it passed).
 std::vector<std::string> run_case(const std::string& binary, const Case& c) {
-    fs::path dir = fs::temp_directory_path() / ("velk-case-XXXXXX");
-    std::string dir_text = dir.string();
-    if (!mkdtemp(dir_text.data())) std::abort();
-    dir = dir_text;
+    fs::path dir = make_case_dir();
     std::string input, program;
     bool has_program = false;
+    std::vector<std::string> failures;
     for (const Section& s : c.sections) {
-        if (s.kind == "main.VELK" || s.kind == "file") {
+        if (s.kind == "main.VELK" || s.kind == "file" || s.kind == "shell-main") {
             fs::path target = dir / (s.kind == "file" ? s.argument : "main.VELK");
             fs::create_directories(target.parent_path());
-            std::ofstream(target, std::ios::binary) << s.text;
-            if (s.kind == "main.VELK") {
-                program = s.text;
+            std::string text = s.kind == "shell-main" ? built_in_shell(binary) : s.text;
+            if (s.kind == "shell-main" && text.empty()) failures.push_back("a first start wrote no main.VELK");
+            std::ofstream(target, std::ios::binary) << text;
+            if (s.kind != "file") {
+                program = text;
                 has_program = true;
             }
         } else if (s.kind == "stdin") {
@@ -243,13 +277,14 @@ std::vector<std::string> run_case(const std::string& binary, const Case& c) {
         }
     }
     Outcome outcome = run_binary(binary, dir, input);
-    std::vector<std::string> failures;
+    std::error_code no_canonical;
+    std::string seen_dir = fs::canonical(dir, no_canonical).string();
     int expected_exit = 0;
     if (outcome.timed_out) failures.push_back("timed out");
     if (outcome.err.find("Sanitizer") != std::string::npos) failures.push_back("sanitizer report: " + outcome.err);
     for (const Section& s : c.sections) {
         if (s.kind == "stdout" || s.kind == "raw-stdout") {
-            std::string expected = s.text;
+            std::string expected = replace_all(s.text, "@DIR@", seen_dir);
             if (s.kind == "stdout" && has_program) expected = startup_lines(program) + expected;
             if (outcome.out != expected) {
                 failures.push_back("stdout differs\n--- expected:\n" + visible(expected) + "\n--- actual:\n" +
@@ -267,6 +302,11 @@ std::vector<std::string> run_case(const std::string& binary, const Case& c) {
             std::string actual = read_file(dir / s.argument);
             if (!fs::exists(dir / s.argument) || actual != s.text) {
                 failures.push_back("file " + s.argument + " differs: " + visible(actual));
+            }
+        } else if (s.kind == "file-starts") {
+            std::string actual = read_file(dir / s.argument);
+            if (actual.compare(0, s.text.size(), s.text) != 0) {
+                failures.push_back("file " + s.argument + " does not begin as expected: " + visible(actual));
             }
         } else if (s.kind == "absent") {
             if (fs::exists(fs::symlink_status(dir / s.argument))) failures.push_back(s.argument + " exists");
