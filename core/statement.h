@@ -24,6 +24,10 @@ struct Token {
     mutable std::uint64_t name_generation_seen = UINT64_MAX;
     // Memo: which statement keyword the token is (-1 none, -2 not checked yet).
     mutable signed char keyword = -2;
+    // Memo: the number a literal token reads as (0 not read yet, 1 integer, 2 float).
+    mutable signed char literal_kind = 0;
+    mutable std::int64_t literal_integer = 0;
+    mutable long double literal_float = 0.0L;
     // Memo: the pieces of a call token ("$callee$(args)$L(names)").
     mutable Ref<CallShape> call_shape;
 };

@@ -68,10 +68,18 @@ Value function_literal(const std::string& text) {
 }
 
 Value literal_value(const Token& token) {
+    if (token.literal_kind == 1) return make_integer(token.literal_integer);
+    if (token.literal_kind == 2) return make_float(token.literal_float);
     const std::string& text = token.text;
     if (text.empty()) raise_error("missing value: an empty expression");
-    if (text.find('.') != std::string::npos) return make_float(parse_float_text(text));
-    return make_integer(parse_integer_text(text));
+    if (text.find('.') != std::string::npos) {
+        token.literal_float = parse_float_text(text);
+        token.literal_kind = 2;
+        return make_float(token.literal_float);
+    }
+    token.literal_integer = parse_integer_text(text);
+    token.literal_kind = 1;
+    return make_integer(token.literal_integer);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // value/value.cpp — copying, assigning, normalising and constructing Values.
 #include "value/value.h"
 
+#include <utility>
+
 long g_foreign_values = 0;
 
 const std::string& tag_name(Tag tag) {
@@ -38,57 +40,58 @@ void set_foreign(Value& v, bool foreign) {
     g_foreign_values += foreign ? 1 : -1;
 }
 
+// Copies every field. The reference fields are taken first and the old ones
+// released last, so `from` may be a Value that `to` itself keeps alive.
 void copy_fields(Value& to, const Value& from) {
+    ValueRef owner = from.owner;
+    ItemList items = from.items;
+    VariableTable attributes = from.attributes;
+    Ref<ParseCache> cache_holder = from.cache_holder;
     to.is_method = from.is_method;
-    to.owner = from.owner;
     to.byte_data = from.byte_data;
     to.text = from.text;
     to.arg_names = from.arg_names;
     to.int_value = from.int_value;
     to.real_value = from.real_value;
-    to.items = from.items;
-    to.attributes = from.attributes;
     to.native = from.native;
-    to.cache_holder = from.cache_holder;
     to.type = from.type;
     set_foreign(to, from.foreign);
+    std::swap(to.owner, owner);
+    std::swap(to.items, items);
+    std::swap(to.attributes, attributes);
+    std::swap(to.cache_holder, cache_holder);
 }
 
-void move_fields(Value& to, Value& from) {
-    to.is_method = from.is_method;
-    to.owner = std::move(from.owner);
-    to.byte_data = std::move(from.byte_data);
-    to.text = std::move(from.text);
-    to.arg_names = std::move(from.arg_names);
-    to.int_value = from.int_value;
-    to.real_value = from.real_value;
-    to.items = std::move(from.items);
-    to.attributes = std::move(from.attributes);
-    to.native = from.native;
-    to.cache_holder = std::move(from.cache_holder);
-    to.type = from.type;
-    set_foreign(to, from.foreign);
+void swap_fields(Value& a, Value& b) noexcept {
+    std::swap(a.is_method, b.is_method);
+    std::swap(a.owner, b.owner);
+    a.byte_data.swap(b.byte_data);
+    a.text.swap(b.text);
+    a.arg_names.swap(b.arg_names);
+    std::swap(a.int_value, b.int_value);
+    std::swap(a.real_value, b.real_value);
+    std::swap(a.items, b.items);
+    std::swap(a.attributes, b.attributes);
+    std::swap(a.native, b.native);
+    std::swap(a.cache_holder, b.cache_holder);
+    std::swap(a.type, b.type);
+    std::swap(a.foreign, b.foreign);
 }
 
 }  // namespace
 
 Value::Value(const Value& other) : RefCounted() { copy_fields(*this, other); }
 
-Value::Value(Value&& other) noexcept : RefCounted() { move_fields(*this, other); }
+Value::Value(Value&& other) noexcept : RefCounted() { swap_fields(*this, other); }
 
 Value& Value::operator=(const Value& other) {
-    if (this != &other) {
-        Value keep(other);  // other may be owned by one of our own slots
-        move_fields(*this, keep);
-    }
+    if (this != &other) copy_fields(*this, other);
     return *this;
 }
 
+// The old content ends up in `other`, which its owner releases.
 Value& Value::operator=(Value&& other) noexcept {
-    if (this != &other) {
-        Value keep(std::move(other));
-        move_fields(*this, keep);
-    }
+    if (this != &other) swap_fields(*this, other);
     return *this;
 }
 

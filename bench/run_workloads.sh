@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# bench/run_workloads.sh — times each VELK workload under bench/workloads beside
+# the Tcl script of the same name run by tclsh, in one run, and prints a table.
+# Usage: bench/run_workloads.sh [VELK_BINARY]   (default: build/velk)
+set -euo pipefail
+repo_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+velk="$(realpath "${1:-$repo_dir/build/velk}")"
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+
+seconds() {  # best of three wall-clock runs of a command, in seconds
+    local best=""
+    for _ in 1 2 3; do
+        local start end
+        start=$(date +%s.%N)
+        "$@" >/dev/null
+        end=$(date +%s.%N)
+        local t
+        t=$(echo "$end - $start" | bc)
+        if [[ -z "$best" ]] || (($(echo "$t < $best" | bc))); then best=$t; fi
+    done
+    printf '%.3f' "$best"
+}
+
+run_velk() { (cd "$scratch" && "$velk"); }
+
+printf '%-12s %10s %10s %8s\n' workload velk_s tclsh_s ratio
+for program in "$repo_dir"/bench/workloads/*.VELK; do
+    name="$(basename "$program" .VELK)"
+    cp "$program" "$scratch/main.VELK"
+    velk_time=$(seconds run_velk)
+    tcl_time="-"
+    ratio="-"
+    if [[ -f "$repo_dir/bench/workloads/$name.tcl" ]]; then
+        tcl_time=$(seconds tclsh "$repo_dir/bench/workloads/$name.tcl")
+        ratio=$(echo "scale=2; $velk_time / $tcl_time" | bc)
+    fi
+    printf '%-12s %10s %10s %8s\n' "$name" "$velk_time" "$tcl_time" "$ratio"
+done
