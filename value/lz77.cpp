@@ -1,101 +1,113 @@
 // value/lz77.cpp — the fast LZ77 compressor. It yields exactly the tokens of
 // the exhaustive search (longest match, farthest back among equal lengths)
-// using grouped position lists instead of trying every window position:
-// - copies of 3 or more bytes: the positions sharing a hash of the 3-byte
+// using position chains instead of trying every window position:
+// - copies of 4 or more bytes: the positions sharing a hash of the 4-byte
 //   prefix are walked from the farthest back, keeping only strictly longer
 //   matches, and the walk stops once the copy limit is reached;
-// - when no 3-byte match exists, every window position that matches 2 (or 1)
-//   bytes gives the same length, so the farthest-back such position wins: it
-//   is the first exact match in the 2-byte (or 1-byte) group.
-// The input is processed in blocks so the lists stay a bounded size; each
-// block's lists also cover the window reaching back before it.
+// - when no 4-byte match exists, every window position that matches 3 bytes
+//   gives the same length, so the farthest-back such position wins: it is the
+//   first 3-byte match along the 2-byte chain; likewise for 2 bytes, and for
+//   1 byte the head of the 1-byte chain.
+// The input is processed in blocks so the chains stay a bounded size; each
+// block's chains also take in the window reaching back before it.
 #include "value/lz77.h"
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 #include "value/lz77_index.h"
 #include "value/lz77_tokens.h"
 
 namespace {
 
-constexpr std::size_t kBlock = std::size_t(1) << 20;
+constexpr std::size_t kBlock = std::size_t(1) << 16;
 
 struct Match {
     std::size_t length;
-    std::size_t from;
+    std::size_t from;  // relative to the block's base
 };
 
 struct MatchSearch {
-    const unsigned char* data;
-    std::size_t n;
-    PrefixIndex one, two, three;
+    const unsigned char* base;  // first input byte the chains cover
+    std::size_t n;              // input bytes from `base` to the end
+    Lz77Chains chains;
 };
 
-unsigned group_bits_for(std::size_t count, unsigned width, unsigned most) {
-    const unsigned wanted = static_cast<unsigned>(std::bit_width(count));
-    return std::clamp(wanted, 8u, std::min(most, 8 * width));
+std::uint64_t load_word(const unsigned char* at) {
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
 }
 
-void index_block(MatchSearch& search, std::size_t base, std::size_t end) {
-    const std::size_t count = end - base;
-    build_prefix_index(search.one, search.data, search.n, base, end, 1, 8);
-    build_prefix_index(search.two, search.data, search.n, base, end, 2,
-                       group_bits_for(count, 2, 16));
-    build_prefix_index(search.three, search.data, search.n, base, end, 3,
-                       group_bits_for(count, 3, 18));
+// lz77_match_length comparing eight bytes at a time while a whole word of
+// input remains after `pos + j`.
+std::size_t match_length(const unsigned char* data, std::size_t n, std::size_t from,
+                         std::size_t pos, std::size_t limit) {
+    std::size_t j = 0;
+    while (j < limit && pos + j + 8 <= n) {
+        const std::uint64_t diff = load_word(data + from + j) ^ load_word(data + pos + j);
+        if (diff != 0) {
+            const auto equal = std::endian::native == std::endian::little
+                                   ? std::countr_zero(diff) / 8
+                                   : std::countl_zero(diff) / 8;
+            return std::min(limit, j + static_cast<std::size_t>(equal));
+        }
+        j += 8;
+    }
+    if (j >= limit) return limit;
+    return j + lz77_match_length(data, from + j, pos + j, limit - j);
 }
 
-std::size_t absolute(const PrefixIndex& index, std::uint32_t slot) {
-    return index.base + index.positions[slot];
-}
-
-// Longest match of 3 or more bytes, farthest back among equal lengths;
+// Longest match of 4 or more bytes, farthest back among equal lengths;
 // length 0 when there is none.
-Match longest_match(MatchSearch& search, std::size_t pos, std::size_t low, std::size_t limit) {
-    const unsigned char* data = search.data;
-    Match best{0, 0};
-    const SlotRange slots = window_slots(search.three, data, pos, low);
-    for (std::uint32_t slot = slots.first; slot < slots.last; ++slot) {
-        const std::size_t from = absolute(search.three, slot);
-        if (from >= pos) break;
+Match longest_match(MatchSearch& search, std::size_t pos, std::size_t limit) {
+    const unsigned char* data = search.base;
+    const std::uint32_t* next = search.chains.by_quad.next.data();
+    Match best{3, 0};
+    for (std::uint32_t from = quad_head(search.chains, data + pos); from < pos; from = next[from]) {
+        // Only a match longer than the best so far counts, so test its last byte first.
         if (data[from + best.length] != data[pos + best.length]) continue;
-        const std::size_t length = lz77_match_length(data, from, pos, limit);
+        const std::size_t length = match_length(data, search.n, from, pos, limit);
         if (length > best.length) {
             best = {length, from};
             if (length == limit) break;
         }
     }
-    return best.length >= 3 ? best : Match{0, 0};
+    return best.length >= 4 ? best : Match{0, 0};
 }
 
-// Farthest-back window position whose first `index.width` bytes equal those
-// at `pos`; length 0 when there is none.
-Match farthest_prefix(PrefixIndex& index, const unsigned char* data, std::size_t pos,
-                      std::size_t low) {
-    const SlotRange slots = window_slots(index, data, pos, low);
-    for (std::uint32_t slot = slots.first; slot < slots.last; ++slot) {
-        const std::size_t from = absolute(index, slot);
-        if (from >= pos) break;
-        if (lz77_match_length(data, from, pos, index.width) == index.width)
-            return {index.width, from};
+// Farthest-back window position matching 3 bytes at `pos` (when `limit` is
+// at least 3), else the farthest-back one matching 2 bytes; length 0 when
+// there is neither.
+Match farthest_short(const MatchSearch& search, std::size_t pos, std::size_t limit) {
+    const unsigned char* data = search.base;
+    const std::uint32_t* next = search.chains.by_pair.next.data();
+    Match pair{0, 0};
+    for (std::uint32_t from = pair_head(search.chains, data + pos); from < pos; from = next[from]) {
+        if (data[from] != data[pos] || data[from + 1] != data[pos + 1]) continue;
+        if (limit < 3) return {2, from};
+        if (data[from + 2] == data[pos + 2]) return {3, from};
+        if (pair.length == 0) pair = {2, from};
     }
-    return {0, 0};
+    return pair;
 }
 
+// Farthest-back window position holding the byte at `pos`.
+Match farthest_byte(const MatchSearch& search, std::size_t pos) {
+    const std::uint32_t from = byte_head(search.chains, search.base + pos);
+    return from < pos ? Match{1, from} : Match{0, 0};
+}
+
+// When no match of w + 1 bytes exists (or w is the copy limit), every match
+// of w bytes has length w, so the farthest-back one wins.
 Match find_match(MatchSearch& search, std::size_t pos) {
     const std::size_t limit = lz77_copy_limit(search.n, pos);
-    const std::size_t low = pos > kLz77Window ? pos - kLz77Window : 0;
-    if (limit >= 3) {
-        const Match match = longest_match(search, pos, low, limit);
-        if (match.length > 0) return match;
-    }
-    if (limit >= 2) {
-        const Match match = farthest_prefix(search.two, search.data, pos, low);
-        if (match.length > 0) return match;
-    }
-    if (limit >= 1) return farthest_prefix(search.one, search.data, pos, low);
-    return {0, 0};
+    Match match{0, 0};
+    if (limit >= 4) match = longest_match(search, pos, limit);
+    if (match.length == 0 && limit >= 2) match = farthest_short(search, pos, limit);
+    if (match.length == 0 && limit >= 1) match = farthest_byte(search, pos);
+    return match;
 }
 
 }  // namespace
@@ -105,20 +117,31 @@ std::string lz77_compress(std::string_view bytes) {
 }
 
 std::string lz77_compress_in_blocks(std::string_view bytes, std::size_t block) {
-    MatchSearch search{reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
-                       {}, {}, {}};
-    std::vector<Lz77Token> tokens;
-    tokens.reserve(search.n / 4 + 1);
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t n = bytes.size();
+    block = std::max<std::size_t>(block, 1);
+    Lz77Writer container = lz77_start_container(n / 2 + 1);
+    MatchSearch search;
     std::size_t pos = 0;
-    while (pos < search.n) {
-        const std::size_t end = std::min(search.n, pos + std::max<std::size_t>(block, 1));
-        index_block(search, pos > kLz77Window ? pos - kLz77Window : 0, end);
-        while (pos < end) {
-            const Match match = find_match(search, pos);
-            const std::int32_t offset = match.length > 0 ? std::int32_t(pos - match.from) : 0;
-            tokens.push_back({offset, std::int32_t(match.length), search.data[pos + match.length]});
-            pos += match.length + 1;
+    while (pos < n) {
+        // Positions inside the block are counted from `start`.
+        const std::size_t start = pos > kLz77Window ? pos - kLz77Window : 0;
+        const std::size_t end = std::min(n, pos + block);
+        search.base = data + start;
+        search.n = n - start;
+        build_lz77_chains(search.chains, search.base, search.n, end - start);
+        std::size_t low = 0;
+        for (std::size_t at = pos - start; at < end - start;) {
+            const std::size_t new_low = at > kLz77Window ? at - kLz77Window : 0;
+            drop_lz77_positions(search.chains, low, new_low);
+            low = new_low;
+            const Match match = find_match(search, at);
+            const std::int32_t offset = match.length > 0 ? std::int32_t(at - match.from) : 0;
+            lz77_put_token(container, {offset, std::int32_t(match.length),
+                                          search.base[at + match.length]});
+            at += match.length + 1;
+            pos = start + at;
         }
     }
-    return lz77_write_tokens(tokens);
+    return lz77_finish_container(container);
 }

@@ -7,7 +7,7 @@
 std::string lz77_compress_exhaustive(std::string_view bytes) {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();
-    std::vector<Lz77Token> tokens;
+    Lz77Writer container = lz77_start_container(n / 2 + 1);
     std::size_t pos = 0;
     while (pos < n) {
         const std::size_t limit = lz77_copy_limit(n, pos);
@@ -22,8 +22,8 @@ std::string lz77_compress_exhaustive(std::string_view bytes) {
             }
         }
         const std::int32_t offset = best_length > 0 ? std::int32_t(pos - best_from) : 0;
-        tokens.push_back({offset, std::int32_t(best_length), data[pos + best_length]});
+        lz77_put_token(container, {offset, std::int32_t(best_length), data[pos + best_length]});
         pos += best_length + 1;
     }
-    return lz77_write_tokens(tokens);
+    return lz77_finish_container(container);
 }

@@ -1,41 +1,78 @@
-// value/lz77_index.h — position lists for the fast LZ77 match search: the
-// positions of a stretch of input grouped by a hash of their first 1, 2 or 3
-// bytes, ascending within each group, with a per-group cursor that skips the
-// positions that have left the search window.
+// value/lz77_index.h — position chains for the fast LZ77 match search. The
+// positions of one block of input (plus the window reaching back before it)
+// are grouped three ways: by their first byte, by a hash of their first 2
+// bytes and by a hash of their first 4 bytes. Each group is a chain in
+// ascending position order. Positions leaving the search window are dropped
+// from the heads of their groups, so a walk starts at the farthest-back
+// candidate and stops at the first position not yet searched from.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
-struct PrefixIndex {
-    unsigned width = 1;                 // bytes of prefix hashed per position
-    unsigned bits = 8;                  // log2 of the group count
-    std::size_t base = 0;               // positions are stored relative to this
-    std::vector<std::uint32_t> start;   // group -> first slot in `positions`; one extra end entry
-    std::vector<std::uint32_t> cursor;  // group -> first slot still inside the window
-    std::vector<std::uint32_t> positions;
+constexpr std::uint32_t kNoPosition = 0xFFFFFFFFu;
+constexpr unsigned kPairBits = 12;  // log2 of the 2-byte group count
+constexpr unsigned kQuadBits = 13;  // log2 of the 4-byte group count
+
+// One grouping: next[p] is the following position of p's group (kNoPosition
+// at the end of a group); next[capacity + g] is the head of group g.
+struct PositionChain {
+    std::vector<std::uint32_t> next;
+    std::vector<std::uint32_t> tail;  // scratch space while building
 };
 
-// Group number of the prefix starting at `at`.
-inline std::uint32_t prefix_group(const PrefixIndex& index, const unsigned char* at) {
-    std::uint32_t key = at[0];
-    if (index.width > 1) key = key << 8 | at[1];
-    if (index.width > 2) key = key << 8 | at[2];
-    if (index.bits >= 8 * index.width) return key;
-    return (key * 0x9E3779B1u) >> (32 - index.bits);
+struct Lz77Chains {
+    const unsigned char* base = nullptr;  // positions are relative to this
+    std::size_t capacity = 0;             // the block's positions: 0 to capacity - 1
+    PositionChain by_byte, by_pair, by_quad;
+};
+
+inline std::uint32_t byte_group(const unsigned char* at) { return at[0]; }
+
+// Multiplicative hashes of the bytes read as one native-endian number (any
+// fixed mapping will do).
+inline std::uint32_t pair_group(const unsigned char* at) {
+    std::uint16_t key;
+    std::memcpy(&key, at, 2);
+    return (std::uint32_t(key) * 0x9E3779B1u) >> (32 - kPairBits);
 }
 
-// Indexes every position s in [base, end) whose prefix fits in the n-byte input,
-// with 2^bits groups.
-void build_prefix_index(PrefixIndex& index, const unsigned char* data, std::size_t n,
-                        std::size_t base, std::size_t end, unsigned width, unsigned bits);
+inline std::uint32_t quad_group(const unsigned char* at) {
+    std::uint32_t key;
+    std::memcpy(&key, at, 4);
+    return (key * 0x9E3779B1u) >> (32 - kQuadBits);
+}
 
-// Slot range [first, last) of the group of the prefix at `pos`, with `first`
-// moved past (and the cursor advanced past) every position below `low`.
-// Calls must come with non-decreasing `low`.
-struct SlotRange {
-    std::uint32_t first;
-    std::uint32_t last;
-};
-SlotRange window_slots(PrefixIndex& index, const unsigned char* data, std::size_t pos,
-                       std::size_t low);
+// Chains the positions 0 to capacity - 1 from `base`, of an input that has
+// `n` bytes from `base` on; a position is only put in a grouping whose
+// prefix fits in the input.
+void build_lz77_chains(Lz77Chains& chains, const unsigned char* base, std::size_t n,
+                       std::size_t capacity);
+
+// Removes positions [from, to) from the heads of their groups; they must be
+// the oldest positions still chained, in order.
+inline void drop_lz77_positions(Lz77Chains& chains, std::size_t from, std::size_t to) {
+    const std::size_t heads = chains.capacity;
+    std::uint32_t* byte_next = chains.by_byte.next.data();
+    std::uint32_t* pair_next = chains.by_pair.next.data();
+    std::uint32_t* quad_next = chains.by_quad.next.data();
+    for (std::size_t p = from; p < to; ++p) {
+        const unsigned char* at = chains.base + p;
+        byte_next[heads + byte_group(at)] = byte_next[p];
+        pair_next[heads + pair_group(at)] = pair_next[p];
+        quad_next[heads + quad_group(at)] = quad_next[p];
+    }
+}
+
+// Oldest chained position of the group of `at` (a pointer into the block),
+// or kNoPosition.
+inline std::uint32_t byte_head(const Lz77Chains& chains, const unsigned char* at) {
+    return chains.by_byte.next[chains.capacity + byte_group(at)];
+}
+inline std::uint32_t pair_head(const Lz77Chains& chains, const unsigned char* at) {
+    return chains.by_pair.next[chains.capacity + pair_group(at)];
+}
+inline std::uint32_t quad_head(const Lz77Chains& chains, const unsigned char* at) {
+    return chains.by_quad.next[chains.capacity + quad_group(at)];
+}

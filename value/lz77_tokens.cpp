@@ -1,23 +1,24 @@
-// value/lz77_tokens.cpp — writing LZ77 tokens into the little-endian container.
+// value/lz77_tokens.cpp — managing the buffer of an LZ77 container being written.
 #include "value/lz77_tokens.h"
 
-namespace {
+// Capacity is reserved for the expected tokens up front, but the string is
+// lengthened (and so zero-filled) a slice at a time, just ahead of the writes.
+constexpr std::size_t kGrowStep = 64 * 1024;
 
-void put_le(char* dst, std::uint64_t value, int size) {
-    for (int i = 0; i < size; ++i) dst[i] = static_cast<char>(value >> (8 * i));
+Lz77Writer lz77_start_container(std::size_t expected_tokens) {
+    Lz77Writer writer{std::string(), kLz77HeaderSize};
+    writer.bytes.reserve(kLz77HeaderSize + kLz77TokenSize * expected_tokens);
+    writer.bytes.resize(kLz77HeaderSize);
+    return writer;
 }
 
-}  // namespace
+void lz77_grow_container(Lz77Writer& writer) {
+    writer.bytes.resize(writer.bytes.size() + kGrowStep);
+}
 
-std::string lz77_write_tokens(const std::vector<Lz77Token>& tokens) {
-    std::string out(kLz77HeaderSize + kLz77TokenSize * tokens.size(), '\0');
-    put_le(out.data(), tokens.size(), 8);
-    char* dst = out.data() + kLz77HeaderSize;
-    for (const Lz77Token& token : tokens) {
-        put_le(dst, static_cast<std::uint32_t>(token.offset), 4);
-        put_le(dst + 4, static_cast<std::uint32_t>(token.length), 4);
-        dst[8] = static_cast<char>(token.next);
-        dst += kLz77TokenSize;
-    }
-    return out;
+std::string lz77_finish_container(Lz77Writer& writer) {
+    writer.bytes.resize(writer.used);
+    const std::uint64_t count = (writer.used - kLz77HeaderSize) / kLz77TokenSize;
+    for (int i = 0; i < 8; ++i) writer.bytes[i] = static_cast<char>(count >> (8 * i));
+    return std::move(writer.bytes);
 }

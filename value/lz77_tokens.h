@@ -1,11 +1,12 @@
 // value/lz77_tokens.h — the LZ77 token record, the codec's constants, the
 // match-length rule shared by both compressors, and container writing.
 #pragma once
+#include <bit>
 #include <cstddef>
+#include <cstring>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 struct Lz77Token {
     std::int32_t offset;  // distance back from the end of the output, 0 for a literal
@@ -34,5 +35,30 @@ inline std::size_t lz77_match_length(const unsigned char* data, std::size_t from
     return j;
 }
 
-// The container bytes of a token list.
-std::string lz77_write_tokens(const std::vector<Lz77Token>& tokens);
+// `value` with its bytes in little-endian order in memory.
+inline std::uint32_t lz77_little_endian(std::uint32_t value) {
+    if constexpr (std::endian::native == std::endian::big)
+        value = (value >> 24) | ((value >> 8) & 0xFF00u) | ((value << 8) & 0xFF0000u) | (value << 24);
+    return value;
+}
+
+// A container being written: start it, put the tokens in order, then finish
+// it, which fills in the token count and returns the bytes.
+struct Lz77Writer {
+    std::string bytes;  // header and tokens, plus spare room at the end
+    std::size_t used;   // bytes written so far
+};
+
+Lz77Writer lz77_start_container(std::size_t expected_tokens);
+void lz77_grow_container(Lz77Writer& writer);
+std::string lz77_finish_container(Lz77Writer& writer);
+
+inline void lz77_put_token(Lz77Writer& writer, const Lz77Token& token) {
+    if (writer.bytes.size() - writer.used < kLz77TokenSize) lz77_grow_container(writer);
+    char* dst = writer.bytes.data() + writer.used;
+    const std::uint32_t fields[2] = {lz77_little_endian(static_cast<std::uint32_t>(token.offset)),
+                                     lz77_little_endian(static_cast<std::uint32_t>(token.length))};
+    std::memcpy(dst, fields, 8);
+    dst[8] = static_cast<char>(token.next);
+    writer.used += kLz77TokenSize;
+}
