@@ -1,4 +1,67 @@
-// builtins/codec_builtins.cpp — Base64, LZ77 and byte-string builtins.
-#include "builtins/registry.h"
+// builtins/codec_builtins.cpp — the builtins over the byte codecs: Base64,
+// LZ77 and the byte-text form of byte strings, plus `bytes` and `chr`.
+// Each reads its argument as text or bytes (without copying it when it already
+// has that form) and returns a new Value holding the codec's result; the codecs
+// raise their own errors.
+#include <string>
 
-std::span<const BuiltinEntry> codec_builtins() { return {}; }
+#include "builtins/arg_view.h"
+#include "builtins/registry.h"
+#include "value/base64.h"
+#include "value/byte_text.h"
+#include "value/convert.h"
+#include "value/lz77.h"
+
+namespace {
+
+Value base64_encode_builtin(VariableTable& table) {
+    std::string holder;
+    return make_string(base64_encode(arg_text_view(table, 0, holder)));
+}
+
+Value base64_decode_builtin(VariableTable& table) {
+    std::string holder;
+    return make_string(base64_decode(arg_text_view(table, 0, holder)));
+}
+
+Value lz77_compress_builtin(VariableTable& table) {
+    std::string holder;
+    return make_string(lz77_compress(arg_text_view(table, 0, holder)));
+}
+
+Value lz77_decompress_builtin(VariableTable& table) {
+    std::string holder;
+    return make_string(lz77_decompress(arg_text_view(table, 0, holder)));
+}
+
+// A "bytes" argument comes back as an identical copy; anything else becomes an
+// empty byte string, its other slots as the conversion leaves them.
+Value bytes_builtin(VariableTable& table) { return convert_value(arg(table, 0), Tag::Bytes); }
+
+Value encodebytes_builtin(VariableTable& table) { return make_string(encode_byte_text(arg_bytes_view(table, 0))); }
+
+Value decodebytes_builtin(VariableTable& table) {
+    std::string holder;
+    return make_bytes(decode_byte_text(arg_text_view(table, 0, holder)));
+}
+
+// One byte: the low 8 bits of the argument read as an integer.
+Value chr_builtin(VariableTable& table) {
+    auto code = static_cast<unsigned char>(arg_integer(table, 0) & 0xff);
+    return make_string(std::string(1, static_cast<char>(code)));
+}
+
+const BuiltinEntry entries[] = {
+    {"_base64encode", base64_encode_builtin},
+    {"_base64decode", base64_decode_builtin},
+    {"_lz77compress", lz77_compress_builtin},
+    {"_lz77decompress", lz77_decompress_builtin},
+    {"bytes", bytes_builtin},
+    {"encodebytes", encodebytes_builtin},
+    {"decodebytes", decodebytes_builtin},
+    {"chr", chr_builtin},
+};
+
+}  // namespace
+
+std::span<const BuiltinEntry> codec_builtins() { return entries; }

@@ -1,29 +1,102 @@
 // builtins/console.cpp — console builtins: print, input, getchar, setcurspos,
 // _beep, werhatdasgemacht.
-#include <cstdio>
+//
+// Standard output is fully buffered by the entry; it is flushed at every line
+// end that print writes and before every read, so a prompt written without a
+// line end is visible while the program waits.
+#include <stdio.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "builtins/arg_view.h"
+#include "builtins/logo.h"
 #include "builtins/registry.h"
+#include "builtins/terminal.h"
 #include "value/convert.h"
 
 namespace {
 
-void write_out(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+void write_out(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
+void end_line() {
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+// The mode "r" returns the cursor to the start of the line, "nah" leaves it
+// where it is; any other mode, or none, ends the line.
 Value print(VariableTable& table) {
-    write_out(arg_text(table, 0));
+    std::string holder;
+    write_out(arg_text_view(table, 0, holder));
     Value* mode = optional_arg(table, 1);
     std::string mode_text = mode ? text_of(*mode) : std::string();
     if (mode && mode_text == "r") {
         std::fputc('\r', stdout);
     } else if (!(mode && mode_text == "nah")) {
-        std::fputc('\n', stdout);
-        std::fflush(stdout);
+        end_line();
     }
+    return unspecified();
+}
+
+// Once input has ended or failed, every later call answers "" at once.
+Value input(VariableTable&) {
+    static bool ended = false;
+    std::fflush(stdout);
+    if (ended) return make_string(std::string());
+    char* line = nullptr;
+    std::size_t capacity = 0;
+    ssize_t length = getline(&line, &capacity, stdin);
+    if (length < 0) {
+        std::free(line);
+        ended = true;
+        return make_string(std::string());
+    }
+    std::string text(line, static_cast<std::size_t>(length));
+    std::free(line);
+    if (!text.empty() && text.back() == '\n') {
+        text.pop_back();
+        if (!text.empty() && text.back() == '\r') text.pop_back();
+    }
+    return make_string(std::move(text));
+}
+
+// One key as a one-byte string; the end of standard input gives "".
+Value getchar_builtin(VariableTable&) {
+    int key = read_key();
+    if (key < 0) return make_string(std::string());
+    return make_string(std::string(1, static_cast<char>(key)));
+}
+
+// ESC [ row ; column H — the second argument first.
+Value setcurspos(VariableTable& table) {
+    std::int64_t column = arg_integer(table, 0);
+    std::int64_t row = arg_integer(table, 1);
+    write_out("\x1b[" + integer_text(row) + ";" + integer_text(column) + "H");
+    return unspecified();
+}
+
+Value beep(VariableTable&) {
+    std::fputc('\a', stdout);
+    return unspecified();
+}
+
+Value werhatdasgemacht(VariableTable&) {
+    write_out(logo_text());
+    end_line();
+    write_out("-----Was made by Tavimor in 2024-----");
+    end_line();
     return unspecified();
 }
 
 const BuiltinEntry entries[] = {
     {"print", print},
+    {"input", input},
+    {"getchar", getchar_builtin},
+    {"setcurspos", setcurspos},
+    {"_beep", beep},
+    {"werhatdasgemacht", werhatdasgemacht},
 };
 
 }  // namespace
