@@ -1,34 +1,43 @@
-// builtins/filesystem.cpp — file-system builtins.
-#include <sys/stat.h>
+// builtins/filesystem.cpp — the table of the file-system builtins and their
+// shared error and path helpers.
+#include "builtins/filesystem.h"
 
-#include <cstdio>
+#include <cerrno>
+#include <cstring>
 
 #include "builtins/registry.h"
-#include "value/convert.h"
+#include "core/error.h"
+
+void raise_host_error(std::string_view action, std::string_view path, int error_number) {
+    std::string message = "cannot ";
+    message += action;
+    message += " '";
+    message += path;
+    message += "': ";
+    message += std::strerror(error_number);
+    raise_error(std::move(message));
+}
+
+bool usable_path(const std::string& path) {
+    if (path.find('\0') == std::string::npos) return true;
+    errno = EINVAL;
+    return false;
+}
 
 namespace {
 
-Value exists(VariableTable& table) {
-    struct stat info;
-    return make_integer(::stat(arg_text(table, 0).c_str(), &info) == 0 ? 1 : 0);
-}
-
-Value readfile(VariableTable& table) {
-    std::string content;
-    std::FILE* file = std::fopen(arg_text(table, 0).c_str(), "r");
-    if (file) {
-        char buffer[1 << 16];
-        std::size_t got;
-        while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) content.append(buffer, got);
-        std::fclose(file);
-    }
-    if (!content.empty() && content.back() == '\n') content.pop_back();
-    return make_string(std::move(content));
-}
-
 const BuiltinEntry entries[] = {
-    {"_exists", exists},
-    {"_readfile", readfile},
+    {"_readfile", readfile_builtin},
+    {"_writefile", writefile_builtin},
+    {"_readbinfile", readbinfile_builtin},
+    {"_writebinfile", writebinfile_builtin},
+    {"_mkdir", mkdir_builtin},
+    {"_rm", rm_builtin},
+    {"_listdir", listdir_builtin},
+    {"_exists", exists_builtin},
+    {"_cd", cd_builtin},
+    {"_isdir", isdir_builtin},
+    {"_whereami", whereami_builtin},
 };
 
 }  // namespace

@@ -1,0 +1,86 @@
+// builtins/file_read.cpp — _readfile and _readbinfile: whole files into one
+// string or one byte string.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <string>
+
+#include "builtins/file_descriptor.h"
+#include "builtins/filesystem.h"
+#include "builtins/registry.h"
+#include "core/error.h"
+#include "value/convert.h"
+
+namespace {
+
+constexpr std::int64_t kLargestByteFile = 2147483647;  // byte counts are signed 32-bit
+
+// Reads from `fd` until its end into `content`, starting with room for
+// `expected` bytes. False on a read failure.
+bool read_to_end(int fd, std::size_t expected, std::string& content) {
+    content.resize(expected + 1);  // one spare byte, so the final read sees the end without growing
+    std::size_t used = 0;
+    while (true) {
+        if (used == content.size()) content.resize(content.size() * 2);
+        ssize_t got = ::read(fd, content.data() + used, content.size() - used);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) break;
+        used += static_cast<std::size_t>(got);
+    }
+    content.resize(used);
+    return true;
+}
+
+// Fills `buffer` from the start of `fd`; bytes the file does not deliver stay 0.
+void read_into(int fd, std::string& buffer) {
+    std::size_t used = 0;
+    while (used < buffer.size()) {
+        ssize_t got = ::read(fd, buffer.data() + used, buffer.size() - used);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return;
+        used += static_cast<std::size_t>(got);
+    }
+}
+
+}  // namespace
+
+// The file's lines joined with line feeds, without a line feed at the end:
+// exactly the content with one final line feed dropped. A file that cannot be
+// opened or read gives "".
+Value readfile_builtin(VariableTable& table) {
+    std::string path = arg_text(table, 0);
+    std::string content;
+    if (!usable_path(path)) return make_string(std::move(content));
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file.is_open()) return make_string(std::move(content));
+    struct stat info;
+    std::size_t expected = ::fstat(file.fd, &info) == 0 && S_ISREG(info.st_mode) ? std::size_t(info.st_size) : 0;
+    if (!read_to_end(file.fd, expected, content)) content.clear();
+    if (!content.empty() && content.back() == '\n') content.pop_back();
+    return make_string(std::move(content));
+}
+
+// The file's bytes; an empty file gives the single byte 0. The size comes from
+// the file system, so a missing path is an error, and so is a file too large
+// for a signed 32-bit byte count. A file that exists but cannot be opened reads
+// as that many zero bytes.
+Value readbinfile_builtin(VariableTable& table) {
+    std::string path = arg_text(table, 0);
+    struct stat info;
+    if (!usable_path(path) || ::stat(path.c_str(), &info) != 0) raise_host_error("read file", path, errno);
+    if (S_ISDIR(info.st_mode)) raise_host_error("read file", path, EISDIR);
+    if (!S_ISREG(info.st_mode)) raise_error("cannot read file '" + path + "': not a regular file");
+    if (info.st_size > kLargestByteFile) {
+        raise_error("cannot read file '" + path + "': file of " + std::to_string(info.st_size) +
+                    " bytes is too large (at most 2147483647)");
+    }
+    if (info.st_size == 0) return make_bytes(std::string(1, '\0'));
+    std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.is_open()) read_into(file.fd, bytes);
+    return make_bytes(std::move(bytes));
+}

@@ -1,0 +1,113 @@
+// builtins/safe_write.cpp — whole-file writes through a temporary file and a
+// rename, so a full disk or a failed close never leaves a half-written file.
+#include "builtins/safe_write.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+
+#include "builtins/file_descriptor.h"
+#include "builtins/filesystem.h"
+
+namespace {
+
+constexpr int kMostLinkHops = 40;  // the host's own limit for symbolic link chains
+constexpr std::size_t kLargestWrite = std::size_t(1) << 30;
+
+std::string directory_part(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string last_component(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Follows symbolic links from `path` to the name that opening it for writing
+// would reach (which may not exist yet: a dangling link creates its target).
+bool follow_links(std::string& path) {
+    for (int hop = 0; hop < kMostLinkHops; ++hop) {
+        struct stat info;
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return true;
+        std::string link(static_cast<std::size_t>(info.st_size) + 1, '\0');
+        ssize_t length = ::readlink(path.c_str(), link.data(), link.size());
+        if (length < 0 || static_cast<std::size_t>(length) >= link.size()) return true;
+        link.resize(static_cast<std::size_t>(length));
+        path = link.front() == '/' ? link : directory_part(path) + link;
+    }
+    errno = ELOOP;
+    return false;
+}
+
+bool write_all(int fd, std::string_view data) {
+    while (!data.empty()) {
+        ssize_t put = ::write(fd, data.data(), std::min(data.size(), kLargestWrite));
+        if (put < 0 && errno == EINTR) continue;
+        if (put < 0) return false;
+        data.remove_prefix(static_cast<std::size_t>(put));
+    }
+    return true;
+}
+
+// Creates a new, unused file beside `target`; its name goes to `name`.
+int create_temporary(const std::string& target, std::string& name) {
+    static std::uint64_t counter = 0;
+    auto clock = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    std::string stem = directory_part(target) + "." + last_component(target) + ".velk-" + std::to_string(::getpid());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = stem + "-" + std::to_string((clock + ++counter) % 1000000u);
+        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+// Renaming over these would cut a hard link, replace a device or change the
+// owner; they are truncated and written like the host's plain file writes.
+bool needs_in_place_write(const struct stat& info) {
+    return !S_ISREG(info.st_mode) || info.st_nlink > 1 || info.st_uid != ::geteuid();
+}
+
+WriteOutcome write_in_place(const std::string& path, const std::string& target, std::string_view data) {
+    FileDescriptor file(::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (!file.is_open()) return WriteOutcome::NotOpened;
+    if (!write_all(file.fd, data) || !file.close_checked()) raise_host_error("write file", path, errno);
+    return WriteOutcome::Written;
+}
+
+bool can_open_for_writing(const std::string& target) {
+    FileDescriptor probe(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+    return probe.is_open();
+}
+
+}  // namespace
+
+WriteOutcome write_whole_file(const std::string& path, std::string_view data) {
+    std::string target = path;
+    if (!usable_path(path) || !follow_links(target)) return WriteOutcome::NotOpened;
+    struct stat info;
+    bool exists = ::stat(target.c_str(), &info) == 0;
+    if (exists && S_ISDIR(info.st_mode)) return WriteOutcome::NotOpened;
+    if (exists && needs_in_place_write(info)) return write_in_place(path, target, data);
+    if (exists && !can_open_for_writing(target)) return WriteOutcome::NotOpened;
+    std::string temporary;
+    FileDescriptor file(create_temporary(target, temporary));
+    if (!file.is_open()) return exists ? write_in_place(path, target, data) : WriteOutcome::NotOpened;
+    // The permission bits are kept where the file system allows it; a file
+    // system without them (one that refuses fchmod) still gets the data.
+    if (exists) (void)::fchmod(file.fd, info.st_mode & 07777);
+    int reason = write_all(file.fd, data) ? 0 : errno;
+    if (!file.close_checked() && reason == 0) reason = errno;
+    if (reason == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) reason = errno;
+    if (reason != 0) {
+        ::unlink(temporary.c_str());
+        raise_host_error("write file", path, reason);
+    }
+    return WriteOutcome::Written;
+}
