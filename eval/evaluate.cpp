@@ -21,7 +21,8 @@ void negate_integer(Value& value, bool zero_or_less_is_false) {
 }
 
 Value evaluate_chain(const TokenList& tokens, const View& view, bool run_blocks) {
-    Value accumulator = make_integer(0);
+    if (tokens.size() == 1 && tokens.front().text != "not") return evaluate_operand(tokens.front(), view, run_blocks);
+    Value accumulator;
     const Token* pending = nullptr;
     std::size_t next = 0;
     while (next < tokens.size()) {

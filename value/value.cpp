@@ -82,7 +82,23 @@ void swap_fields(Value& a, Value& b) noexcept {
 
 Value::Value(const Value& other) : RefCounted() { copy_fields(*this, other); }
 
-Value::Value(Value&& other) noexcept : RefCounted() { swap_fields(*this, other); }
+Value::Value(Value&& other) noexcept
+    : RefCounted(),
+      is_method(other.is_method),
+      owner(std::move(other.owner)),
+      byte_data(std::move(other.byte_data)),
+      text(std::move(other.text)),
+      arg_names(std::move(other.arg_names)),
+      int_value(other.int_value),
+      real_value(other.real_value),
+      items(std::move(other.items)),
+      attributes(std::move(other.attributes)),
+      native(other.native),
+      cache_holder(std::move(other.cache_holder)),
+      type(other.type),
+      foreign(other.foreign) {
+    other.foreign = false;  // the mark moves with the payload
+}
 
 Value& Value::operator=(const Value& other) {
     if (this != &other) copy_fields(*this, other);
