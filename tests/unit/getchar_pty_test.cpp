@@ -74,9 +74,9 @@ bool in_raw_mode(int master) {
     return ::tcgetattr(master, &now) == 0 && !(now.c_lflag & ICANON);
 }
 
-bool wait_for_raw_mode(const PtyChild& child) {
+bool wait_for_raw_mode(const PtyChild& child, bool raw = true) {
     for (auto waited = 0ms; waited < 5000ms; waited += 5ms) {
-        if (in_raw_mode(child.master)) return true;
+        if (in_raw_mode(child.master) == raw) return true;
         std::this_thread::sleep_for(5ms);
     }
     return false;
@@ -217,6 +217,43 @@ TEST(GetcharPty, TerminalIsRestoredWhenASignalEndsTheWait) {
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal_number) << c.name << " status " << status;
         expect_settings_restored(child, c.name);
     }
+}
+
+// Ctrl-Z stops only a process group that is not orphaned, so the reader runs
+// in a group of its own below the session leader, which reports what it sees
+// while the reader is stopped and then lets it continue.
+TEST(GetcharPty, SuspendRestoresTheTerminalAndResumesInRawMode) {
+    PtyChild child;
+    start(child, [](int fd) {
+        ::signal(SIGTTOU, SIG_IGN);
+        pid_t reader = ::fork();
+        if (reader == 0) {
+            ::setpgid(0, 0);
+            while (::tcgetpgrp(STDIN_FILENO) != ::getpgrp()) ::usleep(1000);
+            report(fd, call_builtin("getchar", {}).text);
+            ::_exit(0);
+        }
+        ::setpgid(reader, reader);
+        ::tcsetpgrp(STDIN_FILENO, reader);
+        int status = 0;
+        if (::waitpid(reader, &status, WUNTRACED) != reader || !WIFSTOPPED(status)) return 4;
+        termios now;
+        ::tcgetattr(STDIN_FILENO, &now);
+        report(fd, (now.c_lflag & ICANON) ? "stopped in line mode;" : "stopped in raw mode;");
+        ::usleep(200000);  // lets the test see the line mode too
+        ::kill(reader, SIGCONT);
+        if (::waitpid(reader, &status, 0) != reader || !WIFEXITED(status)) return 5;
+        return WEXITSTATUS(status);
+    });
+    ASSERT_TRUE(wait_for_raw_mode(child));
+    type_keys(child, "\x1a");
+    ASSERT_TRUE(wait_for_raw_mode(child, false));
+    ASSERT_TRUE(wait_for_raw_mode(child));
+    type_keys(child, "z");
+    EXPECT_EQ(read_report(child), "stopped in line mode;z");
+    int status = wait_for_end(child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    expect_settings_restored(child, "after resuming");
 }
 
 TEST(InputPty, EndOfInputGivesEmptyTextsWithoutWaiting) {
