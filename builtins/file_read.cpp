@@ -1,6 +1,7 @@
 // builtins/file_read.cpp — _readfile and _readbinfile: whole files into one
 // string or one byte string.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,11 +18,27 @@
 namespace {
 
 constexpr std::int64_t kLargestByteFile = 2147483647;  // byte counts are signed 32-bit
+constexpr std::size_t kPrefaultFrom = std::size_t(1) << 20;
+
+// Gives `buffer` `size` zero bytes. For big files the fresh memory is faulted
+// in with one host call first: faulting page by page costs about twice as much.
+void make_room(std::string& buffer, std::size_t size) {
+    buffer.reserve(size);
+#ifdef MADV_POPULATE_WRITE
+    if (size >= kPrefaultFrom) {
+        auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+        auto first = (reinterpret_cast<std::uintptr_t>(buffer.data()) + page - 1) & ~(page - 1);
+        auto last = (reinterpret_cast<std::uintptr_t>(buffer.data()) + size) & ~(page - 1);
+        if (last > first) (void)::madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+    }
+#endif
+    buffer.resize(size);
+}
 
 // Reads from `fd` until its end into `content`, starting with room for
 // `expected` bytes. False on a read failure.
 bool read_to_end(int fd, std::size_t expected, std::string& content) {
-    content.resize(expected + 1);  // one spare byte, so the final read sees the end without growing
+    make_room(content, expected + 1);  // one spare byte, so the final read sees the end without growing
     std::size_t used = 0;
     while (true) {
         if (used == content.size()) content.resize(content.size() * 2);
@@ -79,7 +96,8 @@ Value readbinfile_builtin(VariableTable& table) {
                     " bytes is too large (at most 2147483647)");
     }
     if (info.st_size == 0) return make_bytes(std::string(1, '\0'));
-    std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
+    std::string bytes;
+    make_room(bytes, static_cast<std::size_t>(info.st_size));
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.is_open()) read_into(file.fd, bytes);
     return make_bytes(std::move(bytes));
