@@ -3,7 +3,9 @@
 // using position chains instead of trying every window position:
 // - copies of 4 or more bytes: the positions sharing a hash of the 4-byte
 //   prefix are walked from the farthest back, keeping only strictly longer
-//   matches, and the walk stops once the copy limit is reached;
+//   matches, and the walk stops once the copy limit is reached; for inputs
+//   where those walks grow long (few distinct bytes), positions sharing an
+//   8-byte prefix are searched first;
 // - when no 4-byte match exists, every window position that matches 3 bytes
 //   gives the same length, so the farthest-back such position wins: it is the
 //   first 3-byte match along the 2-byte chain; likewise for 2 bytes, and for
@@ -28,11 +30,27 @@ struct Match {
     std::size_t from;  // relative to the block's base
 };
 
+// Walking the 4-byte chain pays while it holds few candidates; once a block
+// averages more than this many per search, the next block also keeps the
+// 8-byte chain.
+constexpr std::size_t kBusyWalk = 32;
+
 struct MatchSearch {
     const unsigned char* base;  // first input byte the chains cover
     std::size_t n;              // input bytes from `base` to the end
     Lz77Chains chains;
+    // Statistics of the current block, to choose the chains of the next one.
+    std::size_t searches = 0;   // searches for a match of 4 or more bytes
+    std::size_t visits = 0;     // candidates those searches walked
+    std::size_t long_hits = 0;  // matches found on the 8-byte chain
 };
+
+// Keeps the 8-byte chain while it finds most matches; takes it up when the
+// 4-byte walks grow long.
+bool next_block_uses_oct(const MatchSearch& search) {
+    if (search.chains.has_oct) return 2 * search.long_hits > search.searches;
+    return search.visits > kBusyWalk * search.searches;
+}
 
 std::uint64_t load_word(const unsigned char* at) {
     std::uint64_t word;
@@ -59,22 +77,45 @@ std::size_t match_length(const unsigned char* data, std::size_t n, std::size_t f
     return j + lz77_match_length(data, from + j, pos + j, limit - j);
 }
 
-// Longest match of 4 or more bytes, farthest back among equal lengths;
-// length 0 when there is none.
-Match longest_match(MatchSearch& search, std::size_t pos, std::size_t limit) {
+// Longest match along a chain whose candidates share a prefix hash, at
+// least `shortest` and at most `longest` bytes long, farthest back among
+// equal lengths; length 0 when there is none.
+inline Match longest_along(MatchSearch& search, const PositionChain& chain, std::uint32_t head,
+                           std::size_t pos, std::size_t shortest, std::size_t longest) {
     const unsigned char* data = search.base;
-    const std::uint32_t* next = search.chains.by_quad.next.data();
-    Match best{3, 0};
-    for (std::uint32_t from = quad_head(search.chains, data + pos); from < pos; from = next[from]) {
+    const std::uint32_t* next = chain.next.data();
+    Match best{shortest - 1, 0};
+    for (std::uint32_t from = head; from < pos; from = next[from]) {
+        ++search.visits;
         // Only a match longer than the best so far counts, so test its last byte first.
         if (data[from + best.length] != data[pos + best.length]) continue;
-        const std::size_t length = match_length(data, search.n, from, pos, limit);
+        const std::size_t length = match_length(data, search.n, from, pos, longest);
         if (length > best.length) {
             best = {length, from};
-            if (length == limit) break;
+            if (length == longest) break;
         }
     }
-    return best.length >= 4 ? best : Match{0, 0};
+    return best.length >= shortest ? best : Match{0, 0};
+}
+
+// Longest match of 4 or more bytes, farthest back among equal lengths;
+// length 0 when there is none. With the 8-byte chain, matches of 8 or more
+// bytes are looked for among the few positions sharing an 8-byte prefix
+// first; only without one are the 4-byte candidates walked, for at most 7.
+Match longest_match(MatchSearch& search, std::size_t pos, std::size_t limit) {
+    const Lz77Chains& chains = search.chains;
+    const unsigned char* at = search.base + pos;
+    ++search.searches;
+    std::size_t longest = limit;
+    if (chains.has_oct && limit >= 8) {
+        const Match match = longest_along(search, chains.by_oct, oct_head(chains, at), pos, 8, limit);
+        if (match.length > 0) {
+            ++search.long_hits;
+            return match;
+        }
+        longest = 7;
+    }
+    return longest_along(search, chains.by_quad, quad_head(chains, at), pos, 4, longest);
 }
 
 // Farthest-back window position matching 3 bytes at `pos` (when `limit` is
@@ -129,7 +170,9 @@ std::string lz77_compress_in_blocks(std::string_view bytes, std::size_t block) {
         const std::size_t end = std::min(n, pos + block);
         search.base = data + start;
         search.n = n - start;
-        build_lz77_chains(search.chains, search.base, search.n, end - start);
+        build_lz77_chains(search.chains, search.base, search.n, end - start,
+                          pos > 0 && next_block_uses_oct(search));
+        search.searches = search.visits = search.long_hits = 0;
         std::size_t low = 0;
         for (std::size_t at = pos - start; at < end - start;) {
             const std::size_t new_low = at > kLz77Window ? at - kLz77Window : 0;

@@ -26,16 +26,25 @@ void end_chain(PositionChain& chain) {
 }  // namespace
 
 void build_lz77_chains(Lz77Chains& chains, const unsigned char* base, std::size_t n,
-                       std::size_t capacity) {
+                       std::size_t capacity, bool with_oct) {
     chains.base = base;
     chains.capacity = capacity;
+    chains.has_oct = with_oct;
     start_chain(chains.by_byte, capacity, 256);
     start_chain(chains.by_pair, capacity, std::size_t(1) << kPairBits);
     start_chain(chains.by_quad, capacity, std::size_t(1) << kQuadBits);
+    if (with_oct) start_chain(chains.by_oct, capacity, std::size_t(1) << kOctBits);
     const std::size_t with_byte = std::min(capacity, n);
     const std::size_t with_pair = n >= 2 ? std::min(capacity, n - 1) : 0;
     const std::size_t with_quad = n >= 4 ? std::min(capacity, n - 3) : 0;
+    const std::size_t with_eight = with_oct && n >= 8 ? std::min(capacity, n - 7) : 0;
     std::uint32_t p = 0;
+    for (; p < with_eight; ++p) {
+        link(chains.by_byte, byte_group(base + p), p);
+        link(chains.by_pair, pair_group(base + p), p);
+        link(chains.by_quad, quad_group(base + p), p);
+        link(chains.by_oct, oct_group(base + p), p);
+    }
     for (; p < with_quad; ++p) {
         link(chains.by_byte, byte_group(base + p), p);
         link(chains.by_pair, pair_group(base + p), p);
@@ -49,4 +58,5 @@ void build_lz77_chains(Lz77Chains& chains, const unsigned char* base, std::size_
     end_chain(chains.by_byte);
     end_chain(chains.by_pair);
     end_chain(chains.by_quad);
+    if (with_oct) end_chain(chains.by_oct);
 }

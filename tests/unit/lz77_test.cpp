@@ -127,12 +127,14 @@ TEST(Lz77, MatchesTheExhaustiveSearchForEveryShortLength) {
     }
 }
 
+// Small blocks also switch the search strategy between blocks: inputs of few
+// distinct bytes make the compressor take up 8-byte prefixes after a block.
 TEST(Lz77, OutputDoesNotDependOnTheSearchBlockSize) {
     const std::string inputs[] = {english_text(12000, 12), random_bytes(12000, 13, 4),
-                                  periodic(12000, "abcde")};
+                                  random_bytes(12000, 14, 2), periodic(12000, "abcde")};
     for (const std::string& input : inputs) {
         const std::string expected = lz77_compress_exhaustive(input);
-        for (std::size_t block : {1, 7, 100, 4096, 5000})
+        for (std::size_t block : {3, 100, 1000, 4096, 5000})
             EXPECT_EQ(lz77_compress_in_blocks(input, block), expected) << block;
     }
 }
