@@ -4,6 +4,7 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "core/error.h"
 #include "core/executor.h"
 #include "core/splitter.h"
 #include "eval/evaluate.h"
@@ -62,6 +63,11 @@ void run_in_current_scope(Run& run, std::string_view text) {
     run_block(*statements, run.shared, run.created);
 }
 
+// Files that include each other without end stop here rather than after
+// reading the same file a million times.
+constexpr int max_inclusion_depth = 10000;
+int inclusion_depth = 0;
+
 }  // namespace
 
 void run_also(Run& run, const Statement& statement) {
@@ -69,8 +75,16 @@ void run_also(Run& run, const Statement& statement) {
     std::string name = text_of(evaluate_token(*statement.words[1], run.view(), true)) + ".VELK";
     std::string library_path = "lib/" + name;
     std::string path = path_exists(library_path) ? library_path : name;
+    if (inclusion_depth >= max_inclusion_depth) raise_error("recursion too deep");
     std::string content = read_included_file(path);
-    run_in_current_scope(run, content);
+    ++inclusion_depth;
+    try {
+        run_in_current_scope(run, content);
+    } catch (...) {
+        --inclusion_depth;
+        throw;
+    }
+    --inclusion_depth;
 }
 
 void run_exec(Run& run, const Statement& statement) {
