@@ -110,8 +110,29 @@ void run_statement(Run& run, const Statement& statement) {
 
 }  // namespace
 
+namespace {
+
+// Nested block runs (function bodies, control-flow bodies, inclusions) allowed
+// at once: deep enough for tens of thousands of nested VELK calls, low enough
+// that runaway recursion ends quickly.
+constexpr int max_block_depth = 100000;
+int block_depth = 0;
+
+struct DepthGuard {
+    DepthGuard() {
+        if (++block_depth > max_block_depth) {
+            --block_depth;
+            raise_error("recursion too deep");
+        }
+    }
+    ~DepthGuard() { --block_depth; }
+};
+
+}  // namespace
+
 BlockResult run_block(const StatementList& statements, VariableTable* shared, VariableTable* created) {
     check_stack_depth();
+    DepthGuard depth;
     VariableTable local_shared;
     VariableTable local_created;
     if (shared && shared == created) {
