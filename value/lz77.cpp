@@ -24,6 +24,9 @@
 namespace {
 
 constexpr std::size_t kBlock = std::size_t(1) << 16;
+// Positions inside a block (which also covers the window before it) are
+// stored as 32-bit numbers.
+constexpr std::size_t kLargestBlock = std::size_t(1) << 30;
 
 struct Match {
     std::size_t length;
@@ -160,7 +163,7 @@ std::string lz77_compress(std::string_view bytes) {
 std::string lz77_compress_in_blocks(std::string_view bytes, std::size_t block) {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();
-    block = std::max<std::size_t>(block, 1);
+    block = std::clamp<std::size_t>(block, 1, kLargestBlock);
     Lz77Writer container = lz77_start_container(n / 2 + 1);
     MatchSearch search;
     std::size_t pos = 0;

@@ -8,12 +8,11 @@
 
 // Compresses with the longest match in a 4096-byte window (copies of 1 to 18
 // bytes, the farthest-back position winning among equal lengths, the last
-// input byte never copied) and returns the container bytes. Inputs of 2^32
-// bytes or more raise a VelkError.
+// input byte never copied) and returns the container bytes.
 std::string lz77_compress(std::string_view bytes);
 
-// lz77_compress with the input searched in blocks of `block` positions (at
-// least 1); the output does not depend on it. Lets tests cross block
+// lz77_compress with the input searched in blocks of `block` positions
+// (taken between 1 and 2^30); the output does not depend on it. Lets tests cross block
 // boundaries with inputs small enough for the exhaustive compressor.
 std::string lz77_compress_in_blocks(std::string_view bytes, std::size_t block);
 

@@ -1,6 +1,8 @@
 // value/lz77_tokens.cpp — managing the buffer of an LZ77 container being written.
 #include "value/lz77_tokens.h"
 
+#include <utility>
+
 // Capacity is reserved for the expected tokens up front, but the string is
 // lengthened (and so zero-filled) a slice at a time, just ahead of the writes.
 constexpr std::size_t kGrowStep = 64 * 1024;

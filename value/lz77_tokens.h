@@ -3,10 +3,9 @@
 #pragma once
 #include <bit>
 #include <cstddef>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <string>
-#include <string_view>
 
 struct Lz77Token {
     std::int32_t offset;  // distance back from the end of the output, 0 for a literal
