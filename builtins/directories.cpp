@@ -51,6 +51,8 @@ Value mkdir_builtin(VariableTable& table) {
 Value rm_builtin(VariableTable& table) {
     std::string path = arg_text(table, 0);
     if (!usable_path(path)) raise_host_error("remove", path, errno);
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR)) return unspecified();
     std::error_code failure;
     std::filesystem::remove_all(std::filesystem::path(path), failure);
     if (failure) raise_host_error("remove", path, failure.value());
