@@ -6,10 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 
 #include "builtins/file_descriptor.h"
 #include "builtins/filesystem.h"
@@ -68,17 +69,35 @@ int create_temporary(const std::string& target, std::string& name) {
     return -1;
 }
 
-// Renaming over these would cut a hard link, replace a device or change the
-// owner; they are truncated and written like the host's plain file writes.
-bool needs_in_place_write(const struct stat& info) {
-    return !S_ISREG(info.st_mode) || info.st_nlink > 1 || info.st_uid != ::geteuid();
+// Whether standard output or standard error writes to this file: replacing it
+// would send all later console output into the unlinked old file.
+bool is_console_file(const struct stat& info) {
+    for (int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+        struct stat stream;
+        if (::fstat(fd, &stream) == 0 && stream.st_dev == info.st_dev && stream.st_ino == info.st_ino) return true;
+    }
+    return false;
 }
 
-WriteOutcome write_in_place(const std::string& path, const std::string& target, std::string_view data) {
-    FileDescriptor file(::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+// Renaming over these would cut a hard link, replace a device, change the
+// owner or detach the console; they are truncated and written in place.
+bool needs_in_place_write(const struct stat& info) {
+    return !S_ISREG(info.st_mode) || info.st_nlink > 1 || info.st_uid != ::geteuid() || is_console_file(info);
+}
+
+WriteOutcome write_in_place(const std::string& path, std::string_view data) {
+    std::fflush(stdout);  // the target may be the console itself (/dev/stdout, a terminal)
+    FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     if (!file.is_open()) return WriteOutcome::NotOpened;
     if (!write_all(file.fd, data) || !file.close_checked()) raise_host_error("write file", path, errno);
     return WriteOutcome::Written;
+}
+
+// Whether `target` is the file `info` describes. Links in /proc name things
+// like "pipe:[1234]" that are no path; following them by hand goes astray.
+bool same_file(const std::string& target, const struct stat& info) {
+    struct stat found;
+    return ::stat(target.c_str(), &found) == 0 && found.st_dev == info.st_dev && found.st_ino == info.st_ino;
 }
 
 bool can_open_for_writing(const std::string& target) {
@@ -89,16 +108,18 @@ bool can_open_for_writing(const std::string& target) {
 }  // namespace
 
 WriteOutcome write_whole_file(const std::string& path, std::string_view data) {
-    std::string target = path;
-    if (!usable_path(path) || !follow_links(target)) return WriteOutcome::NotOpened;
+    if (!usable_path(path)) return WriteOutcome::NotOpened;
     struct stat info;
-    bool exists = ::stat(target.c_str(), &info) == 0;
+    bool exists = ::stat(path.c_str(), &info) == 0;
     if (exists && S_ISDIR(info.st_mode)) return WriteOutcome::NotOpened;
-    if (exists && needs_in_place_write(info)) return write_in_place(path, target, data);
-    if (exists && !can_open_for_writing(target)) return WriteOutcome::NotOpened;
+    if (exists && needs_in_place_write(info)) return write_in_place(path, data);
+    std::string target = path;
+    if (!follow_links(target)) return WriteOutcome::NotOpened;
+    if (exists && !same_file(target, info)) return write_in_place(path, data);
+    if (exists && !can_open_for_writing(path)) return WriteOutcome::NotOpened;
     std::string temporary;
     FileDescriptor file(create_temporary(target, temporary));
-    if (!file.is_open()) return exists ? write_in_place(path, target, data) : WriteOutcome::NotOpened;
+    if (!file.is_open()) return exists ? write_in_place(path, data) : WriteOutcome::NotOpened;
     // The permission bits are kept where the file system allows it; a file
     // system without them (one that refuses fchmod) still gets the data.
     if (exists) (void)::fchmod(file.fd, info.st_mode & 07777);

@@ -14,8 +14,8 @@ enum class WriteOutcome {
 // beside it and renamed over it only after every byte was written and the new
 // file closed cleanly; the new file gets the old one's permission bits.
 // Targets that renaming would change in other ways (not a regular file, more
-// than one hard link, another owner) and directories where no new file can be
-// made are written in place instead. A failure after the target was opened
+// than one hard link, another owner, the file the console output goes to) and
+// files in directories where no new file can be made are written in place. A failure after the target was opened
 // raises "cannot write file '<path>': <reason>", and in the renaming case the
 // old file is still there unchanged.
 WriteOutcome write_whole_file(const std::string& path, std::string_view data);
