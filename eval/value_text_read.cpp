@@ -46,7 +46,10 @@ std::vector<ValueRef> parse_list_text(std::string_view text) {
 Value read_class_text(std::string_view text) {
     check_stack_depth();
     if (text.size() < 3 || text[1] != '(' || text.back() != ')') {
-        raise_error("'" + std::string(text) + "' is neither a visible name nor object text C(...)");
+        std::string message(1, '\'');
+        message += text;
+        message += "' is neither a visible name nor object text C(...)";
+        raise_error(std::move(message));
     }
     ValueRef object = make_ref<Value>();
     object->type = Tag::Scaffold;
