@@ -149,6 +149,29 @@ TEST(FileWrite, HardLinkedFilesAreWrittenInPlace) {
     EXPECT_EQ(slurp(dir / "second.txt"), "shared");
 }
 
+TEST(FileWrite, PipesAreWrittenInPlaceNotReplaced) {
+    ScratchDirectory dir;
+    std::string fifo = dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    int fifo_reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    int pipe_ends[2];
+    ASSERT_EQ(::pipe(pipe_ends), 0);
+    fs::create_symlink("/proc/self/fd/" + std::to_string(pipe_ends[1]), dir.path / "to-pipe");
+    struct Target {
+        std::string path;
+        int reader;
+    };
+    for (const Target& target : {Target{fifo, fifo_reader}, Target{dir / "to-pipe", pipe_ends[0]}}) {
+        call_builtin("_writefile", {make_string(target.path), make_string("through the pipe")});
+        char buffer[64] = {};
+        ssize_t got = ::read(target.reader, buffer, sizeof buffer);
+        EXPECT_EQ(std::string(buffer, got > 0 ? static_cast<std::size_t>(got) : 0), "through the pipe") << target.path;
+    }
+    EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
+    EXPECT_TRUE(fs::is_symlink(dir.path / "to-pipe"));
+    for (int fd : {fifo_reader, pipe_ends[0], pipe_ends[1]}) ::close(fd);
+}
+
 TEST(FileWrite, UnopenableTargetsAreSilentlySkipped) {
     ScratchDirectory dir;
     fs::create_directory(dir.path / "sub");
