@@ -63,6 +63,8 @@ void start(PtyChild& child, const std::function<int(int report)>& body) {
         int slave = ::open(slave_name.c_str(), O_RDWR);  // becomes the controlling terminal
         if (slave < 0 || ::dup2(slave, STDIN_FILENO) < 0) ::_exit(120);
         ::close(slave);
+        int quiet = ::open("/dev/null", O_WRONLY);  // keeps the test log free of what the child prints
+        if (quiet >= 0) ::dup2(quiet, STDOUT_FILENO);
         ::_exit(body(pipe_ends[1]));
     }
     ::close(pipe_ends[1]);
