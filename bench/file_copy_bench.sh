@@ -1,7 +1,10 @@
 #!/bin/sh
 # bench/file_copy_bench.sh — times copying a 100 MB file with VELK scripts
 # (_readfile/_writefile and _readbinfile/_writebinfile) against cat, best of
-# several runs each, and prints the ratios.
+# several runs each, and prints the ratios. cat streams through a small buffer
+# or lets the kernel copy; dd with one buffer of the file's size is shown too,
+# as the cost of holding the whole file in memory once, which any whole-file
+# builtin pays.
 #
 #   bench/file_copy_bench.sh path/to/velk [megabytes] [runs]
 set -eu
@@ -67,6 +70,7 @@ cat > "$work/run" <<RUN
 #!/bin/sh
 case "\$1" in
 cat) exec cat big.txt > copy.txt ;;
+dd) exec dd if=big.txt of=copy.txt bs=${megabytes}M iflag=fullblock 2> /dev/null ;;
 text) cd text && exec "$velk" ;;
 bytes) cd bytes && exec "$velk" ;;
 esac
@@ -74,6 +78,7 @@ RUN
 chmod +x "$work/run"
 
 set -- $(best_of ./run cat); cat_ms=$1 cat_cpu=$2
+set -- $(best_of ./run dd); dd_ms=$1 dd_cpu=$2
 set -- $(best_of ./run text); text_ms=$1 text_cpu=$2
 cmp -s "$work/big.txt" "$work/copy.txt" || { echo "text copy differs" >&2; exit 1; }
 set -- $(best_of ./run bytes); bytes_ms=$1 bytes_cpu=$2
@@ -82,5 +87,6 @@ cmp -s "$work/big.bin" "$work/copy.bin" || { echo "byte copy differs" >&2; exit 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0 && a != "-") printf "%.2f", a / b; else printf "-" }'; }
 echo "file size: ${megabytes} MB; best of ${runs} runs; wall ms (x cat), cpu ms (x cat)"
 echo "cat copy:                     ${cat_ms} ms, cpu ${cat_cpu} ms"
+echo "dd, one ${megabytes} MB buffer:      ${dd_ms} ms ($(ratio "$dd_ms" "$cat_ms") x), cpu ${dd_cpu} ms ($(ratio "$dd_cpu" "$cat_cpu") x)"
 echo "_readfile + _writefile:       ${text_ms} ms ($(ratio "$text_ms" "$cat_ms") x), cpu ${text_cpu} ms ($(ratio "$text_cpu" "$cat_cpu") x)"
 echo "_readbinfile + _writebinfile: ${bytes_ms} ms ($(ratio "$bytes_ms" "$cat_ms") x), cpu ${bytes_cpu} ms ($(ratio "$bytes_cpu" "$cat_cpu") x)"
