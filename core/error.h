@@ -24,5 +24,8 @@ struct ParseError {
 
 const char* error_kind_name(ErrorKind kind);
 
+// Called right before throwing; only sanitized builds have work to do.
+void prepare_to_unwind();
+
 [[noreturn]] void raise_error(std::string message);
 [[noreturn]] void raise_error(ErrorKind kind, std::string message);

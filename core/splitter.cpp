@@ -60,6 +60,7 @@ void index_words(StatementList& list) {
         message += std::to_string(part);
         message += '/';
     }
+    prepare_to_unwind();
     throw ParseError{std::move(message)};
 }
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "core/error.h"
+#include "core/executor.h"
 #include "eval/value_text.h"
 
 namespace {
@@ -197,6 +198,7 @@ std::int64_t float_to_integer(long double number) {
 namespace {
 
 std::string list_text(const ItemList& items, bool quote_strings, const char* separator) {
+    check_stack_depth();  // a list may hold itself
     std::string out = "[";
     std::string_view sep(separator);
     for (const ValueRef& item : items) {
