@@ -16,8 +16,8 @@ seconds() {  # best of three wall-clock runs of a command, in seconds
         "$@" >/dev/null
         end=$(date +%s.%N)
         local t
-        t=$(echo "$end - $start" | bc)
-        if [[ -z "$best" ]] || (($(echo "$t < $best" | bc))); then best=$t; fi
+        t=$(awk -v a="$start" -v b="$end" 'BEGIN { print b - a }')
+        if [[ -z "$best" ]] || awk -v t="$t" -v b="$best" 'BEGIN { exit !(t < b) }'; then best=$t; fi
     done
     printf '%.3f' "$best"
 }
@@ -33,7 +33,7 @@ for program in "$repo_dir"/bench/workloads/*.VELK; do
     ratio="-"
     if [[ -f "$repo_dir/bench/workloads/$name.tcl" ]]; then
         tcl_time=$(seconds tclsh "$repo_dir/bench/workloads/$name.tcl")
-        ratio=$(echo "scale=2; $velk_time / $tcl_time" | bc)
+        ratio=$(awk -v v="$velk_time" -v t="$tcl_time" 'BEGIN { printf "%.2f", v / t }')
     fi
     printf '%-12s %10s %10s %8s\n' "$name" "$velk_time" "$tcl_time" "$ratio"
 done
