@@ -261,7 +261,12 @@ TEST(GetcharPty, SuspendRestoresTheTerminalAndResumesInRawMode) {
 TEST(InputPty, EndOfInputGivesEmptyTextsWithoutWaiting) {
     PtyChild child;
     start(child, [](int fd) {
-        for (int i = 0; i < 3; ++i) report(fd, "[" + call_builtin("input", {}).text + "]");
+        for (int i = 0; i < 3; ++i) {
+            std::string line = "[";
+            line += call_builtin("input", {}).text;
+            line += ']';
+            report(fd, line);
+        }
         return 0;
     });
     type_keys(child, "typed line\r\x04");  // Enter arrives as a line feed in line mode; Ctrl-D ends the input
