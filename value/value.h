@@ -21,6 +21,7 @@
 
 #include "core/statement.h"
 #include "value/ref.h"
+#include "value/shared_text.h"
 #include "value/table.h"
 
 enum class Tag : std::uint8_t {
@@ -71,8 +72,8 @@ struct ParseCache : RefCounted {
 struct Value : RefCounted {
     bool is_method = false;           // a func bound to a scaffold: calls get "self"
     ValueRef owner;                   // the scaffold of a bound method
-    std::string byte_data;            // bytes payload (any byte values)
-    std::string text;                 // string payload; func source with braces
+    SharedText byte_data;             // bytes payload (any byte values)
+    SharedText text;                  // string payload; func source with braces
     std::vector<std::string> arg_names;  // parameter names set by setargmap
     std::int64_t int_value = 0;       // integer payload
     long double real_value = 0.0L;    // float payload (x87 extended precision)
