@@ -1,21 +1,15 @@
 // value/shared_text.cpp — storing and unsharing copy-on-write text.
 #include "value/shared_text.h"
 
-namespace {
-
-// Texts up to this size stay inline: std::string keeps them without a heap block.
-constexpr std::size_t inline_limit = 15;
-
-}  // namespace
+const std::string& SharedText::empty_text() {
+    static const std::string empty;
+    return empty;
+}
 
 void SharedText::assign(std::string text) {
-    if (text.size() <= inline_limit) {
+    if (text.empty()) {
         shared = nullptr;
-        inline_bytes = std::move(text);
-        return;
-    }
-    inline_bytes.clear();
-    if (shared && shared.unique()) {
+    } else if (shared && shared.unique()) {
         shared->bytes = std::move(text);
     } else {
         shared = make_ref<TextBuffer>();
@@ -24,8 +18,9 @@ void SharedText::assign(std::string text) {
 }
 
 std::string& SharedText::mutate() {
-    if (!shared) return inline_bytes;
-    if (!shared.unique()) {
+    if (!shared) {
+        shared = make_ref<TextBuffer>();
+    } else if (!shared.unique()) {
         auto copy = make_ref<TextBuffer>();
         copy->bytes = shared->bytes;
         shared = std::move(copy);

@@ -1,9 +1,9 @@
 // value/shared_text.h — the text slot of a Value: copy-on-write bytes.
 //
-// Short texts live inline (copying them allocates nothing); longer ones live
-// in a shared buffer, so copying a Value that holds a file, a function's source
-// or a long string costs a reference count instead of a copy of the bytes. The
-// first change through a copy unshares it.
+// The bytes live in a shared buffer (none at all for the empty text), so
+// copying a Value costs a reference count instead of a copy of the bytes, and
+// a Value that holds no text carries one null pointer. The first change
+// through a copy unshares it.
 #pragma once
 #include <cstddef>
 #include <ostream>
@@ -17,18 +17,17 @@ struct TextBuffer : RefCounted {
 };
 
 struct SharedText {
-    std::string inline_bytes;  // used while `shared` is null
-    Ref<TextBuffer> shared;
+    Ref<TextBuffer> shared;  // null for the empty text
 
     SharedText() = default;
     explicit SharedText(std::string text) { assign(std::move(text)); }
 
-    const std::string& str() const { return shared ? shared->bytes : inline_bytes; }
+    const std::string& str() const { return shared ? shared->bytes : empty_text(); }
     operator const std::string&() const { return str(); }
     operator std::string_view() const { return str(); }
 
-    std::size_t size() const { return str().size(); }
-    bool empty() const { return str().empty(); }
+    std::size_t size() const { return shared ? shared->bytes.size() : 0; }
+    bool empty() const { return size() == 0; }
     const char* data() const { return str().data(); }
     const char* c_str() const { return str().c_str(); }
     char operator[](std::size_t i) const { return str()[i]; }
@@ -54,17 +53,12 @@ struct SharedText {
         mutate().push_back(c);
         return *this;
     }
-    void clear() {
-        shared = nullptr;
-        inline_bytes.clear();
-    }
-    void swap(SharedText& other) noexcept {
-        inline_bytes.swap(other.inline_bytes);
-        std::swap(shared, other.shared);
-    }
+    void clear() { shared = nullptr; }
+    void swap(SharedText& other) noexcept { std::swap(shared, other.shared); }
 
 private:
     void assign(std::string text);
+    static const std::string& empty_text();
 };
 
 inline bool operator==(const SharedText& a, const SharedText& b) { return a.str() == b.str(); }

@@ -165,4 +165,6 @@ Value make_bytes(std::string bytes) {
     return v;
 }
 
-ValueRef new_ref(Value value) { return make_ref<Value>(std::move(value)); }
+ValueRef new_ref(Value&& value) { return make_ref<Value>(std::move(value)); }
+
+ValueRef new_ref(const Value& value) { return make_ref<Value>(value); }

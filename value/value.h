@@ -113,4 +113,5 @@ Value make_integer(std::int64_t number);
 Value make_float(long double number);
 Value make_list(std::vector<ValueRef> refs);
 Value make_bytes(std::string bytes);
-ValueRef new_ref(Value value);
+ValueRef new_ref(Value&& value);
+ValueRef new_ref(const Value& value);
