@@ -9,6 +9,7 @@
 
 #include "value/name.h"
 #include "value/ref.h"
+#include "value/shared_text.h"
 
 struct StatementList;
 struct CallShape;
@@ -24,8 +25,10 @@ struct Token {
     mutable std::uint64_t name_generation_seen = UINT64_MAX;
     // Memo: which statement keyword the token is (-1 none, -2 not checked yet).
     mutable signed char keyword = -2;
-    // Memo: the number a literal token reads as (0 not read yet, 1 integer, 2 float).
+    // Memo: what a literal token reads as (0 not read yet, 1 integer, 2 float,
+    // 3 string: the text without its quotes, shared with every Value made from it).
     mutable signed char literal_kind = 0;
+    mutable SharedText literal_text;
     mutable std::int64_t literal_integer = 0;
     mutable long double literal_float = 0.0L;
     // Memo: the pieces of a call token ("$callee$(args)$L(names)").

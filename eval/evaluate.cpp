@@ -68,6 +68,17 @@ Value function_literal(const std::string& text) {
     return func;
 }
 
+Value string_literal(const Token& token) {
+    if (token.literal_kind != 3) {
+        token.literal_text = std::string(strip_ends(token.text));
+        token.literal_kind = 3;
+    }
+    Value v;
+    v.type = Tag::String;
+    v.text = token.literal_text;
+    return v;
+}
+
 Value literal_value(const Token& token) {
     if (token.literal_kind == 1) return make_integer(token.literal_integer);
     if (token.literal_kind == 2) return make_float(token.literal_float);
@@ -103,7 +114,7 @@ Value evaluate_operand(const Token& token, const View& view, bool run_blocks) {
     case '(': return evaluate_token(token, view, true);
     case '{': return run_blocks ? run_brace_operand(token, view) : function_literal(text);
     case '"':
-    case '\'': return make_string(std::string(strip_ends(text)));
+    case '\'': return string_literal(token);
     default: return literal_value(token);
     }
 }
