@@ -74,7 +74,7 @@ Name argument_name_for(const Value& callee, std::size_t index) {
         raise_error("too many arguments: the callee names only " + std::to_string(callee.arg_names.size()) +
                     " of them");
     }
-    return intern_name(callee.arg_names[index]);
+    return callee.arg_names.name(index);
 }
 
 VariableTable evaluate_arguments(const CallShape& shape, const Value& callee, const View& view) {

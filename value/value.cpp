@@ -22,6 +22,18 @@ std::vector<ValueRef>& ItemList::mutate() {
     return data->refs;
 }
 
+NameList& NameList::operator=(std::vector<std::string> texts) {
+    if (texts.empty()) {
+        data = nullptr;
+        return *this;
+    }
+    auto fresh = make_ref<NameListData>();
+    for (const std::string& text : texts) fresh->names.push_back(intern_name(text));
+    fresh->texts = std::move(texts);
+    data = std::move(fresh);
+    return *this;
+}
+
 namespace {
 
 bool holds_foreign_payload(const Value& v) {
@@ -84,7 +96,9 @@ Value::Value(const Value& other) : RefCounted() { copy_fields(*this, other); }
 
 Value::Value(Value&& other) noexcept
     : RefCounted(),
+      type(other.type),
       is_method(other.is_method),
+      foreign(other.foreign),
       owner(std::move(other.owner)),
       byte_data(std::move(other.byte_data)),
       text(std::move(other.text)),
@@ -94,9 +108,7 @@ Value::Value(Value&& other) noexcept
       items(std::move(other.items)),
       attributes(std::move(other.attributes)),
       native(other.native),
-      cache_holder(std::move(other.cache_holder)),
-      type(other.type),
-      foreign(other.foreign) {
+      cache_holder(std::move(other.cache_holder)) {
     other.foreign = false;  // the mark moves with the payload
 }
 

@@ -62,6 +62,25 @@ struct ItemList {
     void clear() { data = nullptr; }
 };
 
+// Copy-on-write parameter names, kept with their interned forms so a call
+// binds its arguments without looking the names up again.
+struct NameListData : RefCounted {
+    std::vector<std::string> texts;
+    std::vector<Name> names;
+};
+
+struct NameList {
+    Ref<NameListData> data;
+
+    std::size_t size() const { return data ? data->texts.size() : 0; }
+    bool empty() const { return size() == 0; }
+    const std::string& operator[](std::size_t i) const { return data->texts[i]; }
+    Name name(std::size_t i) const { return data->names[i]; }
+    NameList& operator=(std::vector<std::string> texts);
+    void clear() { data = nullptr; }
+    void swap(NameList& other) noexcept { std::swap(data, other.data); }
+};
+
 // The parse cache of a scaffold: a memo of splitting a class body. It lives in a
 // record shared by a Value and its copies, so it never outlives its users.
 struct ParseCache : RefCounted {
@@ -70,19 +89,20 @@ struct ParseCache : RefCounted {
 };
 
 struct Value : RefCounted {
+    // Declared so that the record packs tightly; the slots are independent.
+    Tag type = Tag::Unspecified;
     bool is_method = false;           // a func bound to a scaffold: calls get "self"
+    bool foreign = false;             // may carry payload its tag does not use
     ValueRef owner;                   // the scaffold of a bound method
     SharedText byte_data;             // bytes payload (any byte values)
     SharedText text;                  // string payload; func source with braces
-    std::vector<std::string> arg_names;  // parameter names set by setargmap
+    NameList arg_names;               // parameter names set by setargmap
     std::int64_t int_value = 0;       // integer payload
     long double real_value = 0.0L;    // float payload (x87 extended precision)
     ItemList items;                   // list payload
     VariableTable attributes;         // scaffold members by name
     NativeFunction native = nullptr;  // cfunc payload
     Ref<ParseCache> cache_holder;     // shared parse cache (scaffolds only)
-    Tag type = Tag::Unspecified;
-    bool foreign = false;             // may carry payload its tag does not use
 
     Value() = default;
     Value(const Value& other);
