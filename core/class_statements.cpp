@@ -5,6 +5,7 @@
 #include "core/splitter.h"
 #include "eval/evaluate.h"
 #include "value/convert.h"
+#include "value/scaffold.h"
 
 void run_class(Run& run, const Statement& statement) {
     if (statement.words.size() < 3) raise_error("incomplete statement, expected: class name { body }");
@@ -14,17 +15,7 @@ void run_class(Run& run, const Statement& statement) {
     VariableTable shared;
     VariableTable members;
     run_block(*body, &shared, &members);
-    ValueRef scaffold = make_ref<Value>();
-    for (const Binding& member : members) {
-        if (member.value->type == Tag::Func) {
-            member.value->is_method = true;
-            member.value->owner = scaffold;
-        }
-    }
-    members.set(intern_name("origin"), new_ref(make_string(std::move(class_text))));
-    scaffold->type = Tag::Scaffold;
-    scaffold->attributes = std::move(members);
-    scaffold->cache_holder = make_ref<ParseCache>();
+    ValueRef scaffold = make_scaffold(std::move(members), new_ref(make_string(std::move(class_text))));
     Name name = token_name(name_token);
     rebind(run, name ? name : intern_name(name_token.text), std::move(scaffold));
 }

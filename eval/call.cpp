@@ -8,6 +8,7 @@
 #include "core/splitter.h"
 #include "eval/evaluate.h"
 #include "value/convert.h"
+#include "value/scaffold.h"
 
 namespace {
 
@@ -114,17 +115,7 @@ Value instantiate(const Value& scaffold, VariableTable& call_table) {
     }
     VariableTable members;
     run_block(*body, &call_table, &members);
-    ValueRef object = make_ref<Value>();
-    for (const Binding& member : members) {
-        if (member.value->type == Tag::Func) {
-            member.value->is_method = true;
-            member.value->owner = object;
-        }
-    }
-    members.set(origin_name, *origin);
-    object->type = Tag::Scaffold;
-    object->attributes = std::move(members);
-    object->cache_holder = make_ref<ParseCache>();
+    ValueRef object = make_scaffold(std::move(members), *origin);
     return *object;
 }
 

@@ -1,0 +1,18 @@
+// value/scaffold.cpp — making a scaffold from its members.
+#include "value/scaffold.h"
+
+ValueRef make_scaffold(VariableTable members, ValueRef origin) {
+    static const Name origin_name = intern_name("origin");
+    ValueRef scaffold = make_ref<Value>();
+    for (const Binding& member : members) {
+        if (member.value->type == Tag::Func) {
+            member.value->is_method = true;
+            member.value->owner = scaffold;
+        }
+    }
+    members.set(origin_name, std::move(origin));
+    scaffold->type = Tag::Scaffold;
+    scaffold->attributes = std::move(members);
+    scaffold->cache_holder = make_ref<ParseCache>();
+    return scaffold;
+}

@@ -1,0 +1,7 @@
+// value/scaffold.h — making a scaffold (object or class) from its members.
+#pragma once
+#include "value/value.h"
+
+// A new "scaffold" whose members are `members`, with "origin" bound to
+// `origin`; every "func" member becomes a method bound to the new scaffold.
+ValueRef make_scaffold(VariableTable members, ValueRef origin);
