@@ -39,9 +39,8 @@ struct DelimiterState {
 
 void write_out(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
-void finish_statement(StatementList& list, Statement& statement, std::string& token) {
+void finish_statement(StatementList& list, Statement& statement, std::string token) {
     statement.tokens.emplace_back().text = std::move(token);
-    token.clear();
     list.statements.push_back(std::move(statement));
     statement = Statement();
 }
@@ -64,12 +63,36 @@ void index_words(StatementList& list) {
     throw ParseError{std::move(message)};
 }
 
+// Tokens are contiguous stretches of the text: a character is dropped only
+// before a token starts or where one ends, so a token is kept as its start and
+// length and cut out once.
+struct TokenSpan {
+    std::size_t start = 0;
+    std::size_t length = 0;
+
+    void extend(std::size_t at) {
+        if (length++ == 0) start = at;
+    }
+    std::string take(std::string_view text) {
+        std::string token(text.substr(start, length));
+        length = 0;
+        return token;
+    }
+};
+
+// Inside quotes only the closing quote counts: returns the position of the
+// last character before it (or of the text's end), so the scan can skip there.
+std::size_t skip_quoted(std::string_view text, std::size_t at, char quote) {
+    std::size_t closing = text.find(quote, at + 1);
+    return (closing == std::string_view::npos ? text.size() : closing) - 1;
+}
+
 Ref<StatementList> split_uncached(std::string_view text, int debug_level) {
     auto list = make_ref<StatementList>();
     if (debug_level == 1) write_out("debugging mode is activated, printing debug information while parsing.\n");
     DelimiterState state;
     Statement statement;
-    std::string token;
+    TokenSpan token;
     bool line_start = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
@@ -79,7 +102,7 @@ Ref<StatementList> split_uncached(std::string_view text, int debug_level) {
         if (c == '\n') {
             if (debug_level != 0) write_out("detected newline, reset\n");
             if (state.depth() == 0) {
-                finish_statement(*list, statement, token);
+                finish_statement(*list, statement, token.take(text));
                 line_start = true;
                 continue;
             }
@@ -89,14 +112,18 @@ Ref<StatementList> split_uncached(std::string_view text, int debug_level) {
         if (blank && line_start) continue;
         line_start = false;
         if (blank && state.depth() == 0) {
-            statement.tokens.emplace_back().text = std::move(token);
-            token.clear();
+            statement.tokens.emplace_back().text = token.take(text);
             continue;
         }
-        token += c;
+        token.extend(i);
+        if (debug_level == 0 && (state.double_quote || state.single_quote) && state.depth() == 1) {
+            std::size_t last = skip_quoted(text, i, state.double_quote ? '"' : '\'');
+            token.length += last - i;
+            i = last;
+        }
     }
     if (state.depth() != 0) raise_parse_error(state);
-    finish_statement(*list, statement, token);
+    finish_statement(*list, statement, token.take(text));
     index_words(*list);
     return list;
 }
