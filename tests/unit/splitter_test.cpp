@@ -106,3 +106,78 @@ TEST(Splitter, ZeroBytesAreOrdinaryCharacters) {
 }
 
 }  // namespace
+
+namespace {
+
+// The splitting rules applied one character at a time, as plainly as they
+// can be written: the reference the memoised, skipping splitter must match.
+Tokens reference_split(const std::string& text, std::string& error) {
+    int braces = 0, parens = 0, dq = 0, sq = 0;
+    Tokens out(1);
+    std::string token;
+    bool line_start = false;
+    for (char c : text) {
+        int depth = braces + parens + dq + sq;
+        if (c == '\n' && depth == 0) {
+            out.back().push_back(token);
+            out.emplace_back();
+            token.clear();
+            line_start = true;
+            continue;
+        }
+        if (depth == 0) {
+            if (c == '"') dq = 1;
+            else if (c == '\'') sq = 1;
+            else if (c == '{') braces = 1;
+            else if (c == '(') parens = 1;
+        } else if (dq) {
+            if (c == '"') dq = 0;
+        } else if (sq) {
+            if (c == '\'') sq = 0;
+        } else if (braces) {
+            braces += c == '{' ? 1 : c == '}' ? -1 : 0;
+        } else {
+            parens += c == '(' ? 1 : c == ')' ? -1 : 0;
+        }
+        bool blank = c == ' ' || c == '\t';
+        if (blank && line_start) continue;
+        token += c;
+        line_start = false;
+        if (braces + parens + dq + sq == 0 && blank) {
+            token.pop_back();
+            out.back().push_back(token);
+            token.clear();
+        }
+    }
+    out.back().push_back(token);
+    if (braces + parens + dq + sq != 0) {
+        error = std::to_string(braces) + "/" + std::to_string(parens) + "/" + std::to_string(dq) + "/" +
+                std::to_string(sq) + "/0/";
+    }
+    return out;
+}
+
+TEST(Splitter, MatchesTheCharacterByCharacterRules) {
+    const std::string alphabet = "ab \t\n\"'{}()";
+    unsigned seed = 12345;
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        std::size_t length = (seed = seed * 1103515245 + 12345) % 24;
+        for (std::size_t i = 0; i < length; ++i) {
+            seed = seed * 1103515245 + 12345;
+            text += alphabet[(seed >> 16) % alphabet.size()];
+        }
+        std::string expected_error;
+        Tokens expected = reference_split(text, expected_error);
+        try {
+            Tokens actual = split(text);
+            EXPECT_TRUE(expected_error.empty()) << "no parse error for " << text;
+            EXPECT_EQ(actual, expected) << "text: " << text;
+        } catch (const ParseError& error) {
+            EXPECT_EQ(error.message, "parser error, markers over 1, grammatically not valid." + expected_error)
+                << "text: " << text;
+        }
+    }
+}
+
+}  // namespace
