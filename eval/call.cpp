@@ -119,12 +119,18 @@ Value instantiate(const Value& scaffold, VariableTable& call_table) {
     return *object;
 }
 
+// The statements of a function's body, memoised in its shared source text.
+const StatementList& function_body(const SharedText& source) {
+    static const Ref<StatementList> empty_body = split_source("");
+    if (!source.shared) return *empty_body;
+    TextBuffer& buffer = *source.shared;
+    if (!buffer.body_split) buffer.body_split = split_source(strip_ends(buffer.bytes));
+    return *buffer.body_split;
+}
+
 Value dispatch(const Value& callee, VariableTable& call_table) {
     switch (callee.type) {
-    case Tag::Func: {
-        Ref<StatementList> body = split_source(strip_ends(callee.text));
-        return run_block(*body, &call_table, nullptr).value;
-    }
+    case Tag::Func: return run_block(function_body(callee.text), &call_table, nullptr).value;
     case Tag::Scaffold: return instantiate(callee, call_table);
     case Tag::Cfunc: {
         NativeFunction outer = g_running_native;

@@ -1,6 +1,11 @@
 // value/shared_text.cpp — storing and unsharing copy-on-write text.
 #include "value/shared_text.h"
 
+#include "core/statement.h"
+
+TextBuffer::TextBuffer() = default;
+TextBuffer::~TextBuffer() = default;
+
 const std::string& SharedText::empty_text() {
     static const std::string empty;
     return empty;
@@ -11,6 +16,7 @@ void SharedText::assign(std::string text) {
         shared = nullptr;
     } else if (shared && shared.unique()) {
         shared->bytes = std::move(text);
+        shared->body_split = nullptr;
     } else {
         shared = make_ref<TextBuffer>();
         shared->bytes = std::move(text);
@@ -25,5 +31,6 @@ std::string& SharedText::mutate() {
         copy->bytes = shared->bytes;
         shared = std::move(copy);
     }
+    shared->body_split = nullptr;
     return shared->bytes;
 }

@@ -12,8 +12,16 @@
 
 #include "value/ref.h"
 
+struct StatementList;
+
 struct TextBuffer : RefCounted {
     std::string bytes;
+    // Memo: the split of the bytes without their first and last character,
+    // which is how a function's body is run. Dropped when the bytes change.
+    Ref<StatementList> body_split;
+
+    TextBuffer();
+    ~TextBuffer();
 };
 
 struct SharedText {
