@@ -68,9 +68,12 @@ void run_assignment(Run& run, const Statement& statement) {
     }
     ValueRef target = assignment_target(run, *words[0]);
     const std::string& op = words[1]->text;
-    Value value = evaluate_token(*words[2], run.view(), false);
-    if (op.size() > 1) value = apply_operator(*target, value, std::string_view(op).substr(0, 1));
-    assign_value(*target, std::move(value));
+    if (op.size() > 1) {
+        Value right = evaluate_token(*words[2], run.view(), false);
+        assign_value(*target, apply_operator(*target, right, std::string_view(op).substr(0, 1)));
+    } else {
+        assign_value(*target, evaluate_token(*words[2], run.view(), false));
+    }
 }
 
 void run_end(Run& run, const Statement& statement) {

@@ -20,38 +20,62 @@ void negate_integer(Value& value, bool zero_or_less_is_false) {
     note_payload(value);
 }
 
+// One pass of the chain: an optional "not", an operand, and, unless the
+// operand is the last token, an operator and its right operand.
+struct Pass {
+    bool negate = false;
+    const Token* operand = nullptr;
+    const Token* op = nullptr;
+    const Token* right = nullptr;
+};
+
+Pass read_pass(const TokenList& tokens, std::size_t& next) {
+    Pass pass;
+    if (tokens[next].text == "not") {
+        pass.negate = true;
+        if (++next == tokens.size()) raise_error("'not' without an operand");
+    }
+    pass.operand = &tokens[next++];
+    if (next == tokens.size()) return pass;
+    pass.op = &tokens[next++];
+    if (next < tokens.size()) pass.right = &tokens[next++];
+    return pass;
+}
+
+// The right operand of a pass, checked once its left operand has been evaluated.
+const Token& right_operand(const Pass& pass) {
+    if (!pass.right) raise_error("operator '" + pass.op->text + "' has no right operand");
+    return *pass.right;
+}
+
+void negate_last(Value& value) {
+    value.int_value = value.int_value == 0 ? 1 : 0;
+    note_payload(value);
+}
+
 Value evaluate_chain(const TokenList& tokens, const View& view, bool run_blocks) {
     if (tokens.size() == 1 && tokens.front().text != "not") return evaluate_operand(tokens.front(), view, run_blocks);
-    Value accumulator;
-    const Token* pending = nullptr;
     std::size_t next = 0;
+    Pass first = read_pass(tokens, next);
+    Value accumulator = evaluate_operand(*first.operand, view, run_blocks);
+    if (!first.op) {
+        if (first.negate) negate_last(accumulator);
+        return accumulator;
+    }
+    accumulator = apply_operator(accumulator, evaluate_operand(right_operand(first), view, run_blocks), first.op->text);
+    if (first.negate) negate_integer(accumulator, true);
     while (next < tokens.size()) {
-        bool negate = false;
-        if (tokens[next].text == "not") {
-            negate = true;
-            if (++next == tokens.size()) raise_error("'not' without an operand");
+        const Token& pending = tokens[next++];
+        if (next == tokens.size()) raise_error("expression ends with the operator '" + pending.text + "'");
+        Pass pass = read_pass(tokens, next);
+        Value a = apply_operator(accumulator, evaluate_operand(*pass.operand, view, run_blocks), pending.text);
+        if (pass.negate) negate_integer(a, false);
+        if (!pass.op) {
+            if (pass.negate) negate_last(a);
+            return a;
         }
-        Value a = evaluate_operand(tokens[next++], view, run_blocks);
-        if (pending) {
-            a = apply_operator(accumulator, a, pending->text);
-            if (negate) negate_integer(a, false);
-        }
-        if (next == tokens.size()) {
-            accumulator = std::move(a);
-            if (negate) {
-                accumulator.int_value = accumulator.int_value == 0 ? 1 : 0;
-                note_payload(accumulator);
-            }
-            return accumulator;
-        }
-        const Token& op = tokens[next++];
-        if (next == tokens.size()) raise_error("operator '" + op.text + "' has no right operand");
-        Value b = evaluate_operand(tokens[next++], view, run_blocks);
-        accumulator = apply_operator(a, b, op.text);
-        if (negate) negate_integer(accumulator, true);
-        if (next == tokens.size()) return accumulator;
-        pending = &tokens[next++];
-        if (next == tokens.size()) raise_error("expression ends with the operator '" + pending->text + "'");
+        accumulator = apply_operator(a, evaluate_operand(right_operand(pass), view, run_blocks), pass.op->text);
+        if (pass.negate) negate_integer(accumulator, true);
     }
     return accumulator;
 }
