@@ -70,14 +70,18 @@ Value compare(const Value& left, const Value& right, Op op) {
     }
 }
 
+// Writes the text count times by doubling what is already written.
 Value repeat(const Value& left, const Value& right) {
+    const std::string& unit = left.text;
+    if (right.int_value <= 0 || unit.empty()) return make_string(std::string());
+    long double total = static_cast<long double>(unit.size()) * static_cast<long double>(right.int_value);
+    if (total > 1e12L) raise_error("string repetition too large");
+    std::size_t size = static_cast<std::size_t>(total);
     std::string out;
-    if (right.int_value > 0) {
-        long double total = static_cast<long double>(left.text.size()) * static_cast<long double>(right.int_value);
-        if (total > static_cast<long double>(out.max_size()) || total > 1e12L) raise_error("string repetition too large");
-        out.reserve(static_cast<std::size_t>(total));
-        for (std::int64_t i = 0; i < right.int_value; ++i) out += left.text;
-    }
+    out.reserve(size);
+    out = unit;
+    while (out.size() * 2 <= size) out.append(out.data(), out.size());
+    out.append(out.data(), size - out.size());
     return make_string(std::move(out));
 }
 
