@@ -57,12 +57,12 @@ Value evaluate_chain(const TokenList& tokens, const View& view, bool run_blocks)
     if (tokens.size() == 1 && tokens.front().text != "not") return evaluate_operand(tokens.front(), view, run_blocks);
     std::size_t next = 0;
     Pass first = read_pass(tokens, next);
-    Value accumulator = evaluate_operand(*first.operand, view, run_blocks);
+    Value left = evaluate_operand(*first.operand, view, run_blocks);
     if (!first.op) {
-        if (first.negate) negate_last(accumulator);
-        return accumulator;
+        if (first.negate) negate_last(left);
+        return left;
     }
-    accumulator = apply_operator(accumulator, evaluate_operand(right_operand(first), view, run_blocks), first.op->text);
+    Value accumulator = apply_operator(left, evaluate_operand(right_operand(first), view, run_blocks), first.op->text);
     if (first.negate) negate_integer(accumulator, true);
     while (next < tokens.size()) {
         const Token& pending = tokens[next++];

@@ -27,6 +27,12 @@ std::vector<Binding>& mutable_entries(VariableTable& table) {
 const Ref<Value>* VariableTable::find_ref(Name name) const {
     if (!data || !name) return nullptr;
     const auto& entries = data->entries;
+    if (entries.size() <= 8) {  // small tables: a straight scan beats the search
+        for (const Binding& binding : entries) {
+            if (binding.name == name) return &binding.value;
+        }
+        return nullptr;
+    }
     auto it = std::lower_bound(entries.begin(), entries.end(), name, name_less);
     if (it == entries.end() || it->name != name) return nullptr;
     return &it->value;
