@@ -21,7 +21,7 @@ bool holds(const Token& condition, const Run& run) {
 bool propagate_end(Run& run, BlockResult& body) {
     if (!body.ended) return false;
     run.ended = true;
-    run.result = std::move(body.value);
+    run.result = std::move(body.returned);
     return true;
 }
 

@@ -77,7 +77,7 @@ void run_assignment(Run& run, const Statement& statement) {
 }
 
 void run_end(Run& run, const Statement& statement) {
-    if (statement.words.size() > 1) run.result = evaluate_token(*statement.words[1], run.view(), true);
+    if (statement.words.size() > 1) run.result.emplace(evaluate_token(*statement.words[1], run.view(), true));
     run.ended = true;
 }
 
@@ -145,7 +145,7 @@ BlockResult run_block(const StatementList& statements, VariableTable* shared, Va
     if (!shared) shared = &local_shared;
     if (!created) created = &local_created;
     *shared = without_global_names(*shared);
-    Run run{shared, created, make_integer(0), false};
+    Run run{shared, created, std::nullopt, false};
     for (const Statement& statement : statements.statements) {
         if (g_foreign_values > 0) normalise_visible(run);
         if (statement.words.empty()) continue;

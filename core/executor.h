@@ -9,20 +9,25 @@
 // start (the globals are entered on top), and when one table is passed as both
 // shared and created, the shared side is a snapshot whose rebindings are lost.
 #pragma once
+#include <optional>
+
 #include "core/statement.h"
 #include "value/value.h"
 #include "value/view.h"
 
 struct BlockResult {
-    Value value;
+    std::optional<Value> returned;  // set by `end` with a value
     bool ended = false;
+
+    // The block's return value: what `end` gave, else integer 0.
+    Value value() { return returned ? std::move(*returned) : make_integer(0); }
 };
 
 // The state of one running block.
 struct Run {
     VariableTable* shared;   // the run's shared names (GlobalTable entries implicit)
     VariableTable* created;  // the run's created names
-    Value result;            // the return value, integer 0 unless `end` set it
+    std::optional<Value> result;  // the return value when `end` gave one
     bool ended = false;
 
     View view() const { return View{shared, created, true}; }

@@ -130,7 +130,7 @@ const StatementList& function_body(const SharedText& source) {
 
 Value dispatch(const Value& callee, VariableTable& call_table) {
     switch (callee.type) {
-    case Tag::Func: return run_block(function_body(callee.text), &call_table, nullptr).value;
+    case Tag::Func: return run_block(function_body(callee.text), &call_table, nullptr).value();
     case Tag::Scaffold: return instantiate(callee, call_table);
     case Tag::Cfunc: {
         NativeFunction outer = g_running_native;

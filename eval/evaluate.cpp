@@ -82,7 +82,7 @@ Value evaluate_chain(const TokenList& tokens, const View& view, bool run_blocks)
 
 Value run_brace_operand(const Token& token, const View& view) {
     VariableTable shared = materialise_view(view);
-    return run_block(split_inner(token), &shared, nullptr).value;
+    return run_block(split_inner(token), &shared, nullptr).value();
 }
 
 Value function_literal(const std::string& text) {
