@@ -144,7 +144,7 @@ BlockResult run_block(const StatementList& statements, VariableTable* shared, Va
     }
     if (!shared) shared = &local_shared;
     if (!created) created = &local_created;
-    *shared = without_global_names(*shared);
+    if (shared->data && shared->data->has_global_names) *shared = without_global_names(*shared);
     Run run{shared, created, std::nullopt, false};
     for (const Statement& statement : statements.statements) {
         if (g_foreign_values > 0) normalise_visible(run);

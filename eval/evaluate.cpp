@@ -13,6 +13,8 @@ namespace {
 
 using TokenList = std::vector<Token>;
 
+bool is_not(const std::string& text) { return text.size() == 3 && text[0] == 'n' && text[1] == 'o' && text[2] == 't'; }
+
 void negate_integer(Value& value, bool zero_or_less_is_false) {
     bool is_false = zero_or_less_is_false ? value.int_value <= 0 : value.int_value == 0;
     value.type = Tag::Integer;
@@ -31,7 +33,7 @@ struct Pass {
 
 Pass read_pass(const TokenList& tokens, std::size_t& next) {
     Pass pass;
-    if (tokens[next].text == "not") {
+    if (is_not(tokens[next].text)) {
         pass.negate = true;
         if (++next == tokens.size()) raise_error("'not' without an operand");
     }
@@ -54,7 +56,7 @@ void negate_last(Value& value) {
 }
 
 Value evaluate_chain(const TokenList& tokens, const View& view, bool run_blocks) {
-    if (tokens.size() == 1 && tokens.front().text != "not") return evaluate_operand(tokens.front(), view, run_blocks);
+    if (tokens.size() == 1 && !is_not(tokens.front().text)) return evaluate_operand(tokens.front(), view, run_blocks);
     std::size_t next = 0;
     Pass first = read_pass(tokens, next);
     Value left = evaluate_operand(*first.operand, view, run_blocks);
@@ -149,7 +151,7 @@ Value evaluate_token(const Token& token, const View& view, bool run_blocks) {
         check_stack_depth();
         return evaluate_chain(split_inner(token).statements.front().tokens, view, run_blocks);
     }
-    if (text == "not") return evaluate_expression(text, view, run_blocks);
+    if (is_not(text)) return evaluate_expression(text, view, run_blocks);
     return evaluate_operand(token, view, run_blocks);
 }
 
