@@ -26,7 +26,8 @@ struct Token {
     // Memo: which statement keyword the token is (-1 none, -2 not checked yet).
     mutable signed char keyword = -2;
     // Memo: what a literal token reads as (0 not read yet, 1 integer, 2 float,
-    // 3 string: the text without its quotes, shared with every Value made from it).
+    // 3 string: the text without its quotes, 4 function: the whole token; the
+    // text is shared with every Value made from it).
     mutable signed char literal_kind = 0;
     mutable SharedText literal_text;
     mutable std::int64_t literal_integer = 0;

@@ -87,10 +87,17 @@ Value run_brace_operand(const Token& token, const View& view) {
     return run_block(split_inner(token), &shared, nullptr).value();
 }
 
-Value function_literal(const std::string& text) {
+// A brace token as a function: its source text is kept once in the token and
+// shared by every function Value made from it (and with it the memo of its
+// body's split).
+Value function_literal(const Token& token) {
+    if (token.literal_kind != 4) {
+        token.literal_text = token.text;
+        token.literal_kind = 4;
+    }
     Value func;
     func.type = Tag::Func;
-    func.text = text;
+    func.text = token.literal_text;
     return func;
 }
 
@@ -138,7 +145,7 @@ Value evaluate_operand(const Token& token, const View& view, bool run_blocks) {
     case 'C': return read_class_text(text);
     case '$': return call_function(token, view);
     case '(': return evaluate_token(token, view, true);
-    case '{': return run_blocks ? run_brace_operand(token, view) : function_literal(text);
+    case '{': return run_blocks ? run_brace_operand(token, view) : function_literal(token);
     case '"':
     case '\'': return string_literal(token);
     default: return literal_value(token);

@@ -120,9 +120,10 @@ Value arithmetic(const Value& left, const Value& right, Op op) {
 }
 
 Value member_access(const Value& left, const Value& right) {
-    std::string name = text_of(right);
-    const ValueRef* member = left.attributes.find_ref(find_name(name));
+    Name interned = right.type == Tag::String ? name_of_text(right.text) : find_name(text_of(right));
+    const ValueRef* member = left.attributes.find_ref(interned);
     if (!member) {
+        std::string name = text_of(right);
         if (left.type != Tag::Scaffold) raise_error("'->' needs an object on its left, got " + tag_name(left.type));
         raise_error("the object has no member '" + name + "'");
     }

@@ -17,6 +17,7 @@ void SharedText::assign(std::string text) {
     } else if (shared && shared.unique()) {
         shared->bytes = std::move(text);
         shared->body_split = nullptr;
+        shared->name = nullptr;
     } else {
         shared = make_ref<TextBuffer>();
         shared->bytes = std::move(text);
@@ -32,5 +33,13 @@ std::string& SharedText::mutate() {
         shared = std::move(copy);
     }
     shared->body_split = nullptr;
+    shared->name = nullptr;
     return shared->bytes;
+}
+
+Name name_of_text(const SharedText& text) {
+    if (!text.shared) return find_name("");
+    TextBuffer& buffer = *text.shared;
+    if (!buffer.name) buffer.name = find_name(buffer.bytes);
+    return buffer.name;
 }

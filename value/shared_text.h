@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "value/name.h"
 #include "value/ref.h"
 
 struct StatementList;
@@ -19,6 +20,8 @@ struct TextBuffer : RefCounted {
     // Memo: the split of the bytes without their first and last character,
     // which is how a function's body is run. Dropped when the bytes change.
     Ref<StatementList> body_split;
+    // Memo: the interned name equal to the bytes, once one exists.
+    Name name = nullptr;
 
     TextBuffer();
     ~TextBuffer();
@@ -68,6 +71,9 @@ private:
     void assign(std::string text);
     static const std::string& empty_text();
 };
+
+// The interned name equal to the text, or nullptr when no table has bound it.
+Name name_of_text(const SharedText& text);
 
 inline bool operator==(const SharedText& a, const SharedText& b) { return a.str() == b.str(); }
 inline bool operator==(const SharedText& a, std::string_view b) { return a.str() == b; }
