@@ -2,28 +2,11 @@
 #include "eval/value_text.h"
 
 #include "core/error.h"
+#include "core/executor.h"
 #include "value/convert.h"
+#include "value/text_cycles.h"
 
 namespace {
-
-// Values can reach themselves (a list holding a Value that holds the list, an
-// object member sharing the object's members). Such a walk never ends, so
-// nesting deeper than this ends it with an error long before the stack runs out.
-constexpr int max_nesting = 100000;
-int nesting = 0;
-
-struct NestingGuard {
-    NestingGuard() {
-        if (++nesting > max_nesting) {
-            --nesting;
-            raise_error("value text nested more than " + std::to_string(max_nesting) +
-                        " levels deep: a list or object that holds itself?");
-        }
-    }
-    ~NestingGuard() { --nesting; }
-    NestingGuard(const NestingGuard&) = delete;
-    NestingGuard& operator=(const NestingGuard&) = delete;
-};
 
 void append_element_text(std::string& out, const Value& element) {
     if (element.type == Tag::List) {
@@ -40,7 +23,8 @@ void append_element_text(std::string& out, const Value& element) {
 }  // namespace
 
 std::string encode_list_text(const ItemList& items) {
-    NestingGuard guard;
+    check_stack_depth();
+    TextCycleGuard guard(items.data.get());
     std::string out = "(";
     for (const ValueRef& item : items) {
         append_element_text(out, *item);
@@ -52,7 +36,8 @@ std::string encode_list_text(const ItemList& items) {
 }
 
 std::string encode_class_text(const Value& value) {
-    NestingGuard guard;
+    check_stack_depth();
+    TextCycleGuard guard(value.attributes.data.get());
     std::string out = "C(";
     auto members = ordered_bindings(value.attributes);
     for (const Binding* member : members) {

@@ -10,6 +10,7 @@
 #include "core/error.h"
 #include "core/executor.h"
 #include "eval/value_text.h"
+#include "value/text_cycles.h"
 
 namespace {
 
@@ -198,7 +199,8 @@ std::int64_t float_to_integer(long double number) {
 namespace {
 
 std::string list_text(const ItemList& items, bool quote_strings, const char* separator) {
-    check_stack_depth();  // a list may hold itself
+    check_stack_depth();
+    TextCycleGuard guard(items.data.get());
     std::string out = "[";
     std::string_view sep(separator);
     for (const ValueRef& item : items) {
