@@ -15,7 +15,7 @@ void run_class(Run& run, const Statement& statement) {
     VariableTable shared;
     VariableTable members;
     run_block(*body, &shared, &members);
-    ValueRef scaffold = make_scaffold(std::move(members), new_ref(make_string(std::move(class_text))));
+    ValueRef scaffold = make_scaffold(std::move(members), new_ref(make_string(std::move(class_text))), true);
     Name name = token_name(name_token);
     rebind(run, name ? name : intern_name(name_token.text), std::move(scaffold));
 }

@@ -115,7 +115,7 @@ Value instantiate(const Value& scaffold, VariableTable& call_table) {
     }
     VariableTable members;
     run_block(*body, &call_table, &members);
-    ValueRef object = make_scaffold(std::move(members), *origin);
+    ValueRef object = make_scaffold(std::move(members), *origin, false);
     return *object;
 }
 

@@ -1,7 +1,7 @@
 // value/scaffold.cpp — making a scaffold from its members.
 #include "value/scaffold.h"
 
-ValueRef make_scaffold(VariableTable members, ValueRef origin) {
+ValueRef make_scaffold(VariableTable members, ValueRef origin, bool with_parse_cache) {
     static const Name origin_name = intern_name("origin");
     ValueRef scaffold = make_ref<Value>();
     for (const Binding& member : members) {
@@ -13,6 +13,6 @@ ValueRef make_scaffold(VariableTable members, ValueRef origin) {
     members.set(origin_name, std::move(origin));
     scaffold->type = Tag::Scaffold;
     scaffold->attributes = std::move(members);
-    scaffold->cache_holder = make_ref<ParseCache>();
+    if (with_parse_cache) scaffold->cache_holder = make_ref<ParseCache>();
     return scaffold;
 }

@@ -16,7 +16,7 @@ bool name_less(const Binding& binding, Name name) { return binding.name < name; 
 std::vector<Binding>& mutable_entries(VariableTable& table) {
     if (!table.data) {
         table.data = make_ref<TableData>();
-        table.data->entries.reserve(8);
+        table.data->entries.reserve(4);
     } else if (!table.data.unique()) {
         table.data = make_ref<TableData>(*table.data);
     }
