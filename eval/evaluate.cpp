@@ -87,27 +87,17 @@ Value run_brace_operand(const Token& token, const View& view) {
     return run_block(split_inner(token), &shared, nullptr).value();
 }
 
-// A brace token as a function: its source text is kept once in the token and
-// shared by every function Value made from it (and with it the memo of its
-// body's split).
-Value function_literal(const Token& token) {
-    if (token.literal_kind != 4) {
-        token.literal_text = token.text;
-        token.literal_kind = 4;
-    }
-    Value func;
-    func.type = Tag::Func;
-    func.text = token.literal_text;
-    return func;
-}
-
-Value string_literal(const Token& token) {
-    if (token.literal_kind != 3) {
-        token.literal_text = std::string(strip_ends(token.text));
-        token.literal_kind = 3;
+// A literal whose text is kept once in the token and shared by every Value
+// made from it: a string (the token without its quotes) or a function (the
+// whole brace token, which also shares the memo of its body's split).
+Value text_literal(const Token& token, Tag tag) {
+    signed char kind = tag == Tag::String ? 3 : 4;
+    if (token.literal_kind != kind) {
+        token.literal_text = std::string(tag == Tag::String ? strip_ends(token.text) : std::string_view(token.text));
+        token.literal_kind = kind;
     }
     Value v;
-    v.type = Tag::String;
+    v.type = tag;
     v.text = token.literal_text;
     return v;
 }
@@ -145,9 +135,9 @@ Value evaluate_operand(const Token& token, const View& view, bool run_blocks) {
     case 'C': return read_class_text(text);
     case '$': return call_function(token, view);
     case '(': return evaluate_token(token, view, true);
-    case '{': return run_blocks ? run_brace_operand(token, view) : function_literal(token);
+    case '{': return run_blocks ? run_brace_operand(token, view) : text_literal(token, Tag::Func);
     case '"':
-    case '\'': return string_literal(token);
+    case '\'': return text_literal(token, Tag::String);
     default: return literal_value(token);
     }
 }
