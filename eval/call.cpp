@@ -78,15 +78,16 @@ Name argument_name_for(const Value& callee, std::size_t index) {
     return callee.arg_names.name(index);
 }
 
-VariableTable evaluate_arguments(const CallShape& shape, const Value& callee, const View& view) {
-    VariableTable arguments;
-    if (!shape.has_arguments || shape.arguments_empty) return arguments;
+// Evaluates the arguments left to right into new Values entered in the call
+// table under their argument names. The call table may already hold the
+// caller's names: evaluation cannot rebind them, so the order does not show.
+void bind_arguments(VariableTable& call_table, const CallShape& shape, const Value& callee, const View& view) {
+    if (!shape.has_arguments || shape.arguments_empty) return;
     const auto& tokens = shape.arguments->statements.front().tokens;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         Value value = evaluate_token(tokens[i], view, true);
-        arguments.set(argument_name_for(callee, i), new_ref(std::move(value)));
+        call_table.set(argument_name_for(callee, i), new_ref(std::move(value)));
     }
-    return arguments;
 }
 
 VariableTable pass_table(const CallShape& shape, const View& view) {
@@ -151,9 +152,8 @@ Value call_function(const Token& call, const View& view) {
     const CallShape& shape = call_shape(call);
     if (shape.callee.text.empty()) raise_error("call '" + call.text + "' has no callee");
     Value callee = evaluate_token(shape.callee, view, true);
-    VariableTable arguments = evaluate_arguments(shape, callee, view);
     VariableTable call_table = shape.has_pass_list ? pass_table(shape, view) : materialise_view(view);
-    for (const Binding& argument : arguments) call_table.set(argument.name, argument.value);
+    bind_arguments(call_table, shape, callee, view);
     if (callee.is_method && callee.owner) {
         static const Name self_name = intern_name("self");
         call_table.set(self_name, callee.owner);
