@@ -31,11 +31,11 @@ struct Pass {
     const Token* right = nullptr;
 };
 
-Pass read_pass(const TokenList& tokens, std::size_t& next) {
+Pass read_pass(const TokenList& tokens, std::size_t& next, const OperandReader& reader) {
     Pass pass;
     if (is_not(tokens[next].text)) {
         pass.negate = true;
-        if (++next == tokens.size()) raise_error("'not' without an operand");
+        if (++next == tokens.size()) raise_error(reader.incomplete("'not' without an operand", reader.context));
     }
     pass.operand = &tokens[next++];
     if (next == tokens.size()) return pass;
@@ -44,9 +44,11 @@ Pass read_pass(const TokenList& tokens, std::size_t& next) {
     return pass;
 }
 
-// The right operand of a pass, checked once its left operand has been evaluated.
-const Token& right_operand(const Pass& pass) {
-    if (!pass.right) raise_error("operator '" + pass.op->text + "' has no right operand");
+// The right operand of a pass, checked once its left operand has been read.
+const Token& right_operand(const Pass& pass, const OperandReader& reader) {
+    if (!pass.right) {
+        raise_error(reader.incomplete("operator '" + pass.op->text + "' has no right operand", reader.context));
+    }
     return *pass.right;
 }
 
@@ -55,32 +57,56 @@ void negate_last(Value& value) {
     note_payload(value);
 }
 
-Value evaluate_chain(const TokenList& tokens, const View& view, bool run_blocks) {
+struct EvaluationContext {
+    const View* view;
+    bool run_blocks;
+};
+
+Value evaluator_operand(const Token& token, const void* context) {
+    auto* evaluation = static_cast<const EvaluationContext*>(context);
+    return evaluate_operand(token, *evaluation->view, evaluation->run_blocks);
+}
+
+std::string evaluator_problem(const std::string& problem, const void*) { return problem; }
+
+Value evaluate_tokens(const TokenList& tokens, const View& view, bool run_blocks) {
     if (tokens.size() == 1 && !is_not(tokens.front().text)) return evaluate_operand(tokens.front(), view, run_blocks);
+    EvaluationContext context{&view, run_blocks};
+    return evaluate_chain(tokens, OperandReader{evaluator_operand, evaluator_problem, &context});
+}
+
+}  // namespace
+
+Value evaluate_chain(const TokenList& tokens, const OperandReader& reader) {
+    auto read = [&reader](const Token& token) { return reader.read(token, reader.context); };
     std::size_t next = 0;
-    Pass first = read_pass(tokens, next);
-    Value left = evaluate_operand(*first.operand, view, run_blocks);
+    Pass first = read_pass(tokens, next, reader);
+    Value left = read(*first.operand);
     if (!first.op) {
         if (first.negate) negate_last(left);
         return left;
     }
-    Value accumulator = apply_operator(left, evaluate_operand(right_operand(first), view, run_blocks), first.op->text);
+    Value accumulator = apply_operator(left, read(right_operand(first, reader)), first.op->text);
     if (first.negate) negate_integer(accumulator, true);
     while (next < tokens.size()) {
         const Token& pending = tokens[next++];
-        if (next == tokens.size()) raise_error("expression ends with the operator '" + pending.text + "'");
-        Pass pass = read_pass(tokens, next);
-        Value a = apply_operator(accumulator, evaluate_operand(*pass.operand, view, run_blocks), pending.text);
+        if (next == tokens.size()) {
+            raise_error(reader.incomplete("expression ends with the operator '" + pending.text + "'", reader.context));
+        }
+        Pass pass = read_pass(tokens, next, reader);
+        Value a = apply_operator(accumulator, read(*pass.operand), pending.text);
         if (pass.negate) negate_integer(a, false);
         if (!pass.op) {
             if (pass.negate) negate_last(a);
             return a;
         }
-        accumulator = apply_operator(a, evaluate_operand(right_operand(pass), view, run_blocks), pass.op->text);
+        accumulator = apply_operator(a, read(right_operand(pass, reader)), pass.op->text);
         if (pass.negate) negate_integer(accumulator, true);
     }
     return accumulator;
 }
+
+namespace {
 
 Value run_brace_operand(const Token& token, const View& view) {
     VariableTable shared = materialise_view(view);
@@ -146,7 +172,7 @@ Value evaluate_token(const Token& token, const View& view, bool run_blocks) {
     const std::string& text = token.text;
     if (!text.empty() && text.front() == '(') {
         check_stack_depth();
-        return evaluate_chain(split_inner(token).statements.front().tokens, view, run_blocks);
+        return evaluate_tokens(split_inner(token).statements.front().tokens, view, run_blocks);
     }
     if (is_not(text)) return evaluate_expression(text, view, run_blocks);
     return evaluate_operand(token, view, run_blocks);
@@ -156,5 +182,5 @@ Value evaluate_expression(std::string_view text, const View& view, bool run_bloc
     check_stack_depth();
     if (!text.empty() && text.front() == '(') text = strip_ends(text);
     Ref<StatementList> list = split_source(text);
-    return evaluate_chain(list->statements.front().tokens, view, run_blocks);
+    return evaluate_tokens(list->statements.front().tokens, view, run_blocks);
 }

@@ -1,7 +1,7 @@
-// eval/value_text_member.cpp — the data-only expression reader behind object
-// text members. It follows the evaluator's chain rules (left to right, "not" in
-// front) but has no table and never runs or calls anything, so object text
-// stays data however it nests.
+// eval/value_text_member.cpp — the data-only operands behind object text
+// members. The evaluator's chain combines them (left to right, "not" in front),
+// but there is no table and nothing is ever run or called, so object text stays
+// data however it nests.
 #include "eval/value_text_member.h"
 
 #include <string>
@@ -40,45 +40,17 @@ Value data_operand(const Token& token, const std::string& whole) {
     return make_integer(parse_integer_text(text));
 }
 
-// Sets the integer payload to the negation of a truth value and the tag to
-// "integer" (after an operation) or keeps the tag (for a lone operand).
-void negate(Value& value, bool zero_or_less_is_false, bool make_integer_tag) {
-    bool is_false = zero_or_less_is_false ? value.int_value <= 0 : value.int_value == 0;
-    if (make_integer_tag) value.type = Tag::Integer;
-    value.int_value = is_false ? 1 : 0;
-    note_payload(value);
+std::string incomplete_member(const std::string&, const void* whole) {
+    return "object text: incomplete expression " + *static_cast<const std::string*>(whole);
+}
+
+Value data_operand_in(const Token& token, const void* whole) {
+    return data_operand(token, *static_cast<const std::string*>(whole));
 }
 
 Value read_chain(const TokenList& tokens, const std::string& whole) {
     check_stack_depth();
-    Value accumulator = make_integer(0);
-    const Token* pending = nullptr;
-    std::size_t next = 0;
-    auto take_operand = [&]() -> Value {
-        if (next == tokens.size()) raise_error("object text: incomplete expression " + whole);
-        return data_operand(tokens[next++], whole);
-    };
-    while (next < tokens.size()) {
-        bool negation = tokens[next].text == "not";
-        if (negation) ++next;
-        Value a = take_operand();
-        if (pending) {
-            a = apply_operator(accumulator, a, pending->text);
-            if (negation) negate(a, false, true);
-        }
-        if (next == tokens.size()) {
-            if (negation) negate(a, false, false);
-            return a;
-        }
-        const Token& op = tokens[next++];
-        Value b = take_operand();
-        accumulator = apply_operator(a, b, op.text);
-        if (negation) negate(accumulator, true, true);
-        if (next == tokens.size()) return accumulator;
-        pending = &tokens[next++];
-        if (next == tokens.size()) raise_error("object text: incomplete expression " + whole);
-    }
-    return accumulator;
+    return evaluate_chain(tokens, OperandReader{data_operand_in, incomplete_member, &whole});
 }
 
 }  // namespace
