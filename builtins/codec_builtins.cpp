@@ -14,24 +14,11 @@
 
 namespace {
 
-Value base64_encode_builtin(VariableTable& table) {
+// The text of arg0 run through a codec, as a new "string".
+template <std::string (*codec)(std::string_view)>
+Value codec_builtin(VariableTable& table) {
     std::string holder;
-    return make_string(base64_encode(arg_text_view(table, 0, holder)));
-}
-
-Value base64_decode_builtin(VariableTable& table) {
-    std::string holder;
-    return make_string(base64_decode(arg_text_view(table, 0, holder)));
-}
-
-Value lz77_compress_builtin(VariableTable& table) {
-    std::string holder;
-    return make_string(lz77_compress(arg_text_view(table, 0, holder)));
-}
-
-Value lz77_decompress_builtin(VariableTable& table) {
-    std::string holder;
-    return make_string(lz77_decompress(arg_text_view(table, 0, holder)));
+    return make_string(codec(arg_text_view(table, 0, holder)));
 }
 
 // A "bytes" argument comes back as an identical copy; anything else becomes an
@@ -52,10 +39,10 @@ Value chr_builtin(VariableTable& table) {
 }
 
 const BuiltinEntry entries[] = {
-    {"_base64encode", base64_encode_builtin},
-    {"_base64decode", base64_decode_builtin},
-    {"_lz77compress", lz77_compress_builtin},
-    {"_lz77decompress", lz77_decompress_builtin},
+    {"_base64encode", codec_builtin<base64_encode>},
+    {"_base64decode", codec_builtin<base64_decode>},
+    {"_lz77compress", codec_builtin<lz77_compress>},
+    {"_lz77decompress", codec_builtin<lz77_decompress>},
     {"bytes", bytes_builtin},
     {"encodebytes", encodebytes_builtin},
     {"decodebytes", decodebytes_builtin},
