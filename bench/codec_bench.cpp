@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "tests/unit/codec_samples.h"
-#include "value/base64.h"
-#include "value/lz77.h"
+#include "codec/base64.h"
+#include "codec/lz77.h"
+#include "tests/unit/codec/codec_samples.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/splitter.h"
+#include "syntax/splitter.h"
 #include "value/convert.h"
 
 namespace {

@@ -3,9 +3,9 @@
 // `attributes` table; member Values are shared, never duplicated.
 #include <string>
 
+#include "base/error.h"
 #include "builtins/own_argument.h"
 #include "builtins/registry.h"
-#include "core/error.h"
 #include "value/convert.h"
 
 namespace {
@@ -38,8 +38,7 @@ Value set_attr(VariableTable& table) {
     Value& object = own_first_argument(table);
     std::string name = arg_text(table, 1);
     arg(table, 2);  // raises when the value is missing
-    object.attributes.set(intern_name(name), *table.find_ref(argument_name(2)));
-    note_payload(object);
+    attributes_to_change(object).set(intern_name(name), *table.find_ref(argument_name(2)));
     return object;
 }
 

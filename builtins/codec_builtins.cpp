@@ -7,10 +7,10 @@
 
 #include "builtins/arg_view.h"
 #include "builtins/registry.h"
-#include "value/base64.h"
-#include "value/byte_text.h"
+#include "codec/base64.h"
+#include "codec/byte_text.h"
+#include "codec/lz77.h"
 #include "value/convert.h"
-#include "value/lz77.h"
 
 namespace {
 

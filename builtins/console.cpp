@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/output.h"
 #include "builtins/arg_view.h"
 #include "builtins/logo.h"
 #include "builtins/registry.h"
@@ -17,8 +18,6 @@
 #include "value/convert.h"
 
 namespace {
-
-void write_out(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
 void end_line() {
     std::fputc('\n', stdout);

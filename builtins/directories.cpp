@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "base/error.h"
 #include "builtins/filesystem.h"
 #include "builtins/registry.h"
-#include "core/error.h"
 
 namespace {
 

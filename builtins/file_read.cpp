@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <string>
 
+#include "base/error.h"
 #include "builtins/file_descriptor.h"
 #include "builtins/filesystem.h"
 #include "builtins/registry.h"
-#include "core/error.h"
 #include "value/convert.h"
 
 namespace {

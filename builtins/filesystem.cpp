@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/error.h"
 #include "builtins/registry.h"
-#include "core/error.h"
 
 void raise_host_error(std::string_view action, std::string_view path, int error_number) {
     std::string message = "cannot ";

@@ -5,36 +5,19 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/error.h"
+#include "base/error.h"
 #include "value/convert.h"
 
-NativeFunction g_running_native = nullptr;
-
 namespace {
-
-std::vector<ValueRef>& global_values() {
-    static std::vector<ValueRef> values;
-    return values;
-}
 
 std::unordered_map<NativeFunction, const char*>& native_names() {
     static std::unordered_map<NativeFunction, const char*> names;
     return names;
 }
 
-void enter_global(const char* name, Value value) {
-    Name interned = intern_name(name);
-    ValueRef ref = new_ref(std::move(value));
-    if (interned->global_slot < 0) {
-        set_global_slot(interned, static_cast<int>(global_values().size()));
-        global_values().push_back(ref);
-    } else {
-        global_values()[static_cast<std::size_t>(interned->global_slot)] = ref;
-    }
-    global_table().set(interned, std::move(ref));
-}
+}  // namespace
 
-void enter_family(std::span<const BuiltinEntry> family) {
+void register_family(std::span<const BuiltinEntry> family) {
     for (const BuiltinEntry& entry : family) {
         Value builtin;
         builtin.type = Tag::Cfunc;
@@ -44,42 +27,24 @@ void enter_family(std::span<const BuiltinEntry> family) {
     }
 }
 
-}  // namespace
-
-VariableTable& global_table() {
-    static VariableTable table;
-    return table;
-}
-
-const ValueRef& global_value(Name name) { return global_values()[static_cast<std::size_t>(name->global_slot)]; }
-
 void register_builtins() {
-    enter_family(console_builtins());
-    enter_family(attribute_builtins());
-    enter_family(value_text_builtins());
-    enter_family(type_builtins());
-    enter_family(codec_builtins());
-    enter_family(filesystem_builtins());
-    enter_family(eval_builtins());
+    register_family(console_builtins());
+    register_family(attribute_builtins());
+    register_family(value_text_builtins());
+    register_family(type_builtins());
+    register_family(codec_builtins());
+    register_family(filesystem_builtins());
+    register_family(eval_builtins());
     enter_global("__RED", make_string("\x1b[31m"));
     enter_global("__RESET", make_string("\x1b[0m"));
     enter_global("__BLUE", make_string("\x1b[34m"));
     enter_global("__GREEN", make_string("\x1b[32m"));
     enter_global("__YELLOW", make_string("\x1b[33m"));
-    enter_family(window_builtins());
 }
 
 const char* builtin_name(NativeFunction function) {
     auto found = native_names().find(function);
     return found == native_names().end() ? "?" : found->second;
-}
-
-Name argument_name(int index) {
-    static std::vector<Name> names;
-    while (static_cast<int>(names.size()) <= index) {
-        names.push_back(intern_name("arg" + std::to_string(names.size())));
-    }
-    return names[static_cast<std::size_t>(index)];
 }
 
 Value* optional_arg(VariableTable& table, int index) { return table.find(argument_name(index)); }

@@ -1,4 +1,4 @@
-// builtins/registry.h — the GlobalTable, the builtin families and argument access.
+// builtins/registry.h — the builtin families, registering them in the GlobalTable, and argument access.
 //
 // Every builtin is a NativeFunction: it receives its call table (the variables
 // visible at the call plus its arguments under "arg0", "arg1", ...) and returns
@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 
+#include "value/global_table.h"
 #include "value/table.h"
 #include "value/value.h"
 
@@ -23,30 +24,22 @@ std::span<const BuiltinEntry> filesystem_builtins();  // builtins/filesystem.cpp
 std::span<const BuiltinEntry> codec_builtins();       // builtins/codec_builtins.cpp
 std::span<const BuiltinEntry> type_builtins();        // builtins/type_builtins.cpp
 std::span<const BuiltinEntry> attribute_builtins();   // builtins/attribute_builtins.cpp
-std::span<const BuiltinEntry> value_text_builtins();  // eval/value_text_builtins.cpp
-std::span<const BuiltinEntry> eval_builtins();        // eval/eval_builtin.cpp
-std::span<const BuiltinEntry> window_builtins();      // builtins/window.cpp
+std::span<const BuiltinEntry> value_text_builtins();  // builtins/value_text_builtins.cpp
+std::span<const BuiltinEntry> eval_builtins();        // builtins/eval_builtin.cpp
 
-// The process-wide table of builtins and colour constants.
-VariableTable& global_table();
-// The GlobalTable's Values by slot (NameRecord::global_slot), for fast lookup.
-const ValueRef& global_value(Name name);
-
+// Enters every builtin family of this library and the colour constants.
 void register_builtins();
+// Enters one more family (the window builtins live in a library of their own).
+void register_family(std::span<const BuiltinEntry> family);
 
 // The name under which a native function is registered ("?" when unknown).
 const char* builtin_name(NativeFunction function);
 
 // Argument access. A missing required argument raises an error naming the
 // builtin that is running and the argument.
-Name argument_name(int index);  // "arg0", "arg1", ...
 const Value& arg(VariableTable& table, int index);
 Value* optional_arg(VariableTable& table, int index);
 std::string arg_text(VariableTable& table, int index);
 std::int64_t arg_integer(VariableTable& table, int index);
-
-// The builtin being run (set by the caller around each native call), used
-// only to name it in error messages.
-extern NativeFunction g_running_native;
 
 Value unspecified();

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "base/error.h"
 #include "builtins/own_argument.h"
 #include "builtins/registry.h"
-#include "core/error.h"
 #include "value/convert.h"
 
 namespace {

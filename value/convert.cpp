@@ -7,14 +7,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/error.h"
-#include "core/executor.h"
-#include "eval/value_text.h"
+#include "base/error.h"
+#include "base/output.h"
+#include "base/stack_guard.h"
 #include "value/text_cycles.h"
+#include "value/value_text.h"
 
 namespace {
-
-bool is_c_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 Tag target_tag(std::string_view target, bool& known) {
     known = true;
@@ -42,27 +41,14 @@ void convert_in_place(Value& v, Tag target) {
     switch (target) {
     case Tag::Func:
         v.text = func_text(v);
-        v.type = Tag::String;
-        break;
-    case Tag::String:
-        v.text = text_of(v);
-        v.type = Tag::String;
-        break;
-    case Tag::Integer:
-        v.int_value = integer_of(v);
-        v.type = Tag::Integer;
-        break;
-    case Tag::Float:
-        v.real_value = float_of(v);
-        v.type = Tag::Float;
-        break;
-    case Tag::Bytes:
-        v.byte_data.clear();
-        v.type = Tag::Bytes;
-        break;
+        return retag(v, Tag::String);
+    case Tag::String: v.text = text_of(v); break;
+    case Tag::Integer: v.int_value = integer_of(v); break;
+    case Tag::Float: v.real_value = float_of(v); break;
+    case Tag::Bytes: v.byte_data.clear(); break;
     default: return;
     }
-    note_payload(v);
+    retag(v, target);
 }
 
 }  // namespace

@@ -5,23 +5,12 @@
 
 #include "value/value.h"
 
-TableData::TableData(const TableData& other)
-    : RefCounted(), entries(other.entries), has_global_names(other.has_global_names) {}
-TableData::~TableData() = default;
 
 namespace {
 
 bool name_less(const Binding& binding, Name name) { return binding.name < name; }
 
-std::vector<Binding>& mutable_entries(VariableTable& table) {
-    if (!table.data) {
-        table.data = make_ref<TableData>();
-        table.data->entries.reserve(4);
-    } else if (!table.data.unique()) {
-        table.data = make_ref<TableData>(*table.data);
-    }
-    return table.data->entries;
-}
+std::vector<Binding>& mutable_entries(VariableTable& table) { return unshare(table.data).entries; }
 
 }  // namespace
 

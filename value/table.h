@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "value/name.h"
-#include "value/ref.h"
+#include "base/name.h"
+#include "base/ref.h"
 
 struct Value;
 
@@ -21,9 +21,8 @@ struct Binding {
 struct TableData : RefCounted {
     std::vector<Binding> entries;  // sorted by name address
     bool has_global_names = false;  // some entry is named like a GlobalTable entry
-    TableData() = default;
-    TableData(const TableData& other);
-    ~TableData();
+
+    TableData() { entries.reserve(4); }
 };
 
 struct VariableTable {

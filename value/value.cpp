@@ -11,16 +11,7 @@ const std::string& tag_name(Tag tag) {
     return names[static_cast<int>(tag)];
 }
 
-std::vector<ValueRef>& ItemList::mutate() {
-    if (!data) {
-        data = make_ref<ItemData>();
-    } else if (!data.unique()) {
-        auto copy = make_ref<ItemData>();
-        copy->refs = data->refs;
-        data = std::move(copy);
-    }
-    return data->refs;
-}
+std::vector<ValueRef>& ItemList::mutate() { return unshare(data).refs; }
 
 NameList& NameList::operator=(std::vector<std::string> texts) {
     if (texts.empty()) {
@@ -125,7 +116,45 @@ Value& Value::operator=(Value&& other) noexcept {
 
 Value::~Value() { set_foreign(*this, false); }
 
-void note_payload(Value& value) { set_foreign(value, holds_foreign_payload(value)); }
+void retag(Value& value, Tag type) {
+    value.type = type;
+    set_foreign(value, holds_foreign_payload(value));
+}
+
+void set_int_value(Value& value, std::int64_t number) {
+    value.int_value = number;
+    set_foreign(value, holds_foreign_payload(value));
+}
+
+// The items are about to change: outside lists that may leave foreign payload.
+std::vector<ValueRef>& items_to_change(Value& value) {
+    if (value.type != Tag::List) set_foreign(value, true);
+    return value.items.mutate();
+}
+
+VariableTable& attributes_to_change(Value& value) {
+    if (value.type != Tag::Scaffold) set_foreign(value, true);
+    return value.attributes;
+}
+
+void clear_value(Value& value) {
+    value.type = Tag::Cleared;
+    value.text.clear();
+    value.byte_data.clear();
+    value.int_value = 0;
+    value.real_value = 0.0L;
+    value.items.clear();
+    release_table(value.attributes);
+    value.arg_names.clear();
+    value.is_method = false;
+    value.owner = nullptr;
+    value.native = nullptr;
+    if (value.cache_holder) {
+        value.cache_holder->cached_code.clear();
+        value.cache_holder->cached_body = nullptr;
+    }
+    set_foreign(value, false);
+}
 
 void assign_value(Value& target, const Value& source) { target = source; }
 

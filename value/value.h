@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "core/statement.h"
-#include "value/ref.h"
-#include "value/shared_text.h"
+#include "base/ref.h"
+#include "syntax/shared_text.h"
+#include "syntax/statement.h"
 #include "value/table.h"
 
 enum class Tag : std::uint8_t {
@@ -116,8 +116,16 @@ struct Value : RefCounted {
 // per-statement clean-up has nothing to do.
 extern long g_foreign_values;
 
-// Recomputes the foreign-payload mark after a change of tag or slots.
-void note_payload(Value& value);
+// Changing a Value that may already be visible. These keep the foreign-payload
+// mark right: code that writes a slot of another tag, or changes the tag over
+// a filled slot, goes through them.
+void retag(Value& value, Tag type);                     // the slots stay as they are
+void set_int_value(Value& value, std::int64_t number);  // whatever the tag
+std::vector<ValueRef>& items_to_change(Value& value);   // unshared, whatever the tag
+VariableTable& attributes_to_change(Value& value);      // whatever the tag
+// Empties every slot and leaves the empty tag of `delete`, which matches no
+// other tag. The parse cache is emptied, not dropped.
+void clear_value(Value& value);
 
 // Makes target equal to source, field by field; assigning a Value to itself
 // changes nothing. The target keeps its identity.

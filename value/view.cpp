@@ -1,7 +1,7 @@
 // value/view.cpp — name lookup through a View and turning a View into a table.
 #include "value/view.h"
 
-#include "builtins/registry.h"
+#include "value/global_table.h"
 
 const ValueRef* View::find_ref(Name name) const {
     if (!name) return nullptr;

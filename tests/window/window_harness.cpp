@@ -11,10 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "base/error.h"
 #include "builtins/registry.h"
-#include "core/error.h"
-#include "core/executor.h"
-#include "core/splitter.h"
+#include "interp/executor.h"
+#include "syntax/splitter.h"
+#include "window/window.h"
 
 namespace {
 
@@ -188,6 +189,7 @@ std::string check_queue_left_empty() {
 
 int main() {
     register_builtins();
+    register_family(window_builtins());
     Tally tally;
     try {
         run_velk("$__initwin$(" + std::to_string(window_width) + " " + std::to_string(window_height) +

@@ -1,0 +1,44 @@
+// base/error.cpp — raising interpreter errors and naming their kinds.
+#include "base/error.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <pthread.h>
+#include <sanitizer/asan_interface.h>
+#endif
+
+const char* error_kind_name(ErrorKind kind) {
+    switch (kind) {
+    case ErrorKind::InvalidArgument: return "invalid argument";
+    case ErrorKind::OutOfRange: return "out of range";
+    case ErrorKind::Runtime: return "runtime error";
+    case ErrorKind::Error: break;
+    }
+    return "error";
+}
+
+void prepare_to_unwind() {
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer leaves the frames of an exception thrown from deep
+    // recursion poisoned (it gives up on stacks over 64 MB); clear them here
+    // so the catching code does not trip over them.
+    pthread_attr_t attributes;
+    void* base = nullptr;
+    std::size_t size = 0;
+    if (pthread_getattr_np(pthread_self(), &attributes) != 0) return;
+    pthread_attr_getstack(&attributes, &base, &size);
+    pthread_attr_destroy(&attributes);
+    char* from = static_cast<char*>(__builtin_frame_address(0)) - 4096;
+    char* top = static_cast<char*>(base) + size;
+    if (from > static_cast<char*>(base) && from < top) __asan_unpoison_memory_region(from, top - from);
+#endif
+}
+
+void raise_error(std::string message) {
+    prepare_to_unwind();
+    throw VelkError{ErrorKind::Error, std::move(message)};
+}
+
+void raise_error(ErrorKind kind, std::string message) {
+    prepare_to_unwind();
+    throw VelkError{kind, std::move(message)};
+}

@@ -1,0 +1,53 @@
+// base/name.cpp — the process-wide table of interned names.
+#include "base/name.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+struct NameTable {
+    std::unordered_map<std::string_view, NameRecord*> by_text;
+    std::vector<std::unique_ptr<NameRecord>> records;
+    std::uint64_t generation = 0;
+};
+
+NameTable& names() {
+    static NameTable table;
+    return table;
+}
+
+}  // namespace
+
+Name intern_name(std::string_view text) {
+    NameTable& table = names();
+    auto found = table.by_text.find(text);
+    if (found != table.by_text.end()) return found->second;
+    auto record = std::make_unique<NameRecord>();
+    record->text = std::string(text);
+    NameRecord* raw = record.get();
+    table.records.push_back(std::move(record));
+    table.by_text.emplace(std::string_view(raw->text), raw);
+    ++table.generation;
+    return raw;
+}
+
+Name find_name(std::string_view text) {
+    NameTable& table = names();
+    auto found = table.by_text.find(text);
+    return found == table.by_text.end() ? nullptr : found->second;
+}
+
+std::uint64_t name_generation() { return names().generation; }
+
+void set_global_slot(Name name, int slot) { const_cast<NameRecord*>(name)->global_slot = slot; }
+
+Name argument_name(int index) {
+    static std::vector<Name> names;
+    while (static_cast<int>(names.size()) <= index) {
+        names.push_back(intern_name("arg" + std::to_string(names.size())));
+    }
+    return names[static_cast<std::size_t>(index)];
+}

@@ -1,0 +1,31 @@
+// base/name.h — interned variable names.
+// Every name bound in a VariableTable is interned once and then compared by
+// address. Builtin names carry the slot they occupy in the GlobalTable, so the
+// executor can tell at once whether a name belongs to a builtin.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct NameRecord {
+    std::string text;
+    int global_slot = -1;  // index into the GlobalTable's values, -1 for ordinary names
+};
+
+using Name = const NameRecord*;
+
+// Returns the one record for this text, creating it on first use.
+Name intern_name(std::string_view text);
+
+// Returns the record for this text, or nullptr when no table has ever bound it
+// (then no table can hold it either).
+Name find_name(std::string_view text);
+
+// Grows each time a new name is interned; lets callers cache "not interned yet".
+std::uint64_t name_generation();
+
+// Marks a name as a GlobalTable entry (done once by the registry).
+void set_global_slot(Name name, int slot);
+
+// The default names of call arguments: "arg0", "arg1", ...
+Name argument_name(int index);

@@ -1,0 +1,35 @@
+// base/stack_guard.cpp — the stack reserve check behind check_stack_depth.
+#include "base/stack_guard.h"
+
+#include <pthread.h>
+
+#include <cstddef>
+
+#include "base/error.h"
+
+namespace {
+
+char* g_stack_limit = nullptr;
+
+// The lowest address recursion may reach: the stack's base plus a reserve for
+// the frames of one statement and for the clean-up that follows the error.
+char* find_stack_limit(char* here) {
+    pthread_attr_t attributes;
+    void* base = nullptr;
+    std::size_t size = 0;
+    if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
+        pthread_attr_getstack(&attributes, &base, &size);
+        pthread_attr_destroy(&attributes);
+    }
+    std::size_t reserve = size / 8 > (1u << 20) ? size / 8 : (1u << 20);
+    if (reserve > size / 2) reserve = size / 2;
+    return base ? static_cast<char*>(base) + reserve : here - (1 << 20);
+}
+
+}  // namespace
+
+void check_stack_depth() {
+    char here;
+    if (!g_stack_limit) g_stack_limit = find_stack_limit(&here);
+    if (&here < g_stack_limit) raise_error("recursion too deep");
+}

@@ -1,0 +1,163 @@
+// interp/call.cpp — call_function: cutting a call token, arguments, pass-lists,
+// the call table, and dispatch to functions, builtins and class instantiation.
+#include <string>
+
+#include "base/error.h"
+#include "base/stack_guard.h"
+#include "interp/evaluate.h"
+#include "interp/executor.h"
+#include "syntax/splitter.h"
+#include "value/convert.h"
+#include "value/global_table.h"
+#include "value/scaffold.h"
+
+namespace {
+
+// Cuts the call text (without its leading "$") at every "$" byte; a "$" at the
+// very end gives no empty piece after it.
+std::vector<std::string_view> split_at_dollar(std::string_view text) {
+    std::vector<std::string_view> pieces;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t dollar = text.find('$', start);
+        if (dollar == std::string_view::npos) {
+            if (start < text.size() || pieces.empty()) pieces.push_back(text.substr(start));
+            return pieces;
+        }
+        pieces.push_back(text.substr(start, dollar - start));
+        start = dollar + 1;
+        if (start == text.size()) return pieces;
+    }
+}
+
+// Joins pieces with a "$" before each, then drops `head` leading bytes and the
+// last byte.
+std::string reassemble(const std::vector<std::string_view>& pieces, std::size_t head) {
+    std::string joined;
+    for (std::string_view piece : pieces) {
+        joined += '$';
+        joined += piece;
+    }
+    if (joined.size() <= head) return std::string();
+    return joined.substr(head, joined.size() - head - 1);
+}
+
+Ref<CallShape> shape_call(const std::string& call_text) {
+    auto shape = make_ref<CallShape>();
+    auto pieces = split_at_dollar(std::string_view(call_text).substr(1));
+    shape->callee.text = std::string(pieces.front());
+    std::vector<std::string_view> argument_pieces;
+    std::vector<std::string_view> pass_pieces;
+    for (std::size_t i = 1; i < pieces.size(); ++i) {
+        bool pass = !pieces[i].empty() && pieces[i].front() == 'L';
+        (pass ? pass_pieces : argument_pieces).push_back(pieces[i]);
+    }
+    if (!argument_pieces.empty()) {
+        std::string text = reassemble(argument_pieces, 2);
+        shape->has_arguments = true;
+        shape->arguments_empty = text.empty();
+        shape->arguments = split_source(text);
+    }
+    if (!pass_pieces.empty()) {
+        shape->has_pass_list = true;
+        shape->pass_list = split_source(reassemble(pass_pieces, 3));
+    }
+    return shape;
+}
+
+const CallShape& call_shape(const Token& call) {
+    if (!call.call_shape) call.call_shape = shape_call(call.text);
+    return *call.call_shape;
+}
+
+Name argument_name_for(const Value& callee, std::size_t index) {
+    if (callee.arg_names.empty()) return argument_name(static_cast<int>(index));
+    if (index >= callee.arg_names.size()) {
+        raise_error("too many arguments: the callee names only " + std::to_string(callee.arg_names.size()) +
+                    " of them");
+    }
+    return callee.arg_names.name(index);
+}
+
+// Evaluates the arguments left to right into new Values entered in the call
+// table under their argument names. The call table may already hold the
+// caller's names: evaluation cannot rebind them, so the order does not show.
+void bind_arguments(VariableTable& call_table, const CallShape& shape, const Value& callee, const View& view) {
+    if (!shape.has_arguments || shape.arguments_empty) return;
+    const auto& tokens = shape.arguments->statements.front().tokens;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        Value value = evaluate_token(tokens[i], view, true);
+        call_table.set(argument_name_for(callee, i), new_ref(std::move(value)));
+    }
+}
+
+VariableTable pass_table(const CallShape& shape, const View& view) {
+    VariableTable passed;
+    for (const Token& name : shape.pass_list->statements.front().tokens) {
+        Name interned = token_name(name);
+        if (const ValueRef* ref = view.find_ref(interned)) passed.set(interned, *ref);
+    }
+    return passed;
+}
+
+Value instantiate(const Value& scaffold, VariableTable& call_table) {
+    static const Name origin_name = intern_name("origin");
+    const ValueRef* origin = scaffold.attributes.find_ref(origin_name);
+    if (!origin) raise_error("cannot instantiate an object that has no member 'origin'");
+    std::string body_text(strip_ends(text_of(**origin)));
+    Ref<StatementList> body;
+    if (scaffold.cache_holder && scaffold.cache_holder->cached_code == body_text) {
+        body = scaffold.cache_holder->cached_body;
+    } else {
+        body = split_source(body_text);
+        if (scaffold.cache_holder) {
+            scaffold.cache_holder->cached_code = body_text;
+            scaffold.cache_holder->cached_body = body;
+        }
+    }
+    VariableTable members;
+    run_block(*body, &call_table, &members);
+    ValueRef object = make_scaffold(std::move(members), *origin, false);
+    return *object;
+}
+
+// The statements of a function's body, memoised in its shared source text.
+const StatementList& function_body(const SharedText& source) {
+    static const Ref<StatementList> empty_body = split_source("");
+    if (!source.shared) return *empty_body;
+    TextBuffer& buffer = *source.shared;
+    if (!buffer.body_split) buffer.body_split = split_source(strip_ends(buffer.bytes));
+    return *buffer.body_split;
+}
+
+Value dispatch(const Value& callee, VariableTable& call_table) {
+    switch (callee.type) {
+    case Tag::Func: return run_block(function_body(callee.text), &call_table, nullptr).value();
+    case Tag::Scaffold: return instantiate(callee, call_table);
+    case Tag::Cfunc: {
+        NativeFunction outer = g_running_native;
+        g_running_native = callee.native;
+        Value result = callee.native(call_table);
+        g_running_native = outer;
+        return result;
+    }
+    default: return Value();
+    }
+}
+
+}  // namespace
+
+Value call_function(const Token& call, const View& view) {
+    if (call.text.empty() || call.text.front() != '$') return Value();
+    check_stack_depth();
+    const CallShape& shape = call_shape(call);
+    if (shape.callee.text.empty()) raise_error("call '" + call.text + "' has no callee");
+    Value callee = evaluate_token(shape.callee, view, true);
+    VariableTable call_table = shape.has_pass_list ? pass_table(shape, view) : materialise_view(view);
+    bind_arguments(call_table, shape, callee, view);
+    if (callee.is_method && callee.owner) {
+        static const Name self_name = intern_name("self");
+        call_table.set(self_name, callee.owner);
+    }
+    return dispatch(callee, call_table);
+}

@@ -1,0 +1,66 @@
+// interp/control_statements.cpp — compare, until and each: their block tables,
+// their body runs and how an `end` inside a body leaves the enclosing block.
+#include "base/error.h"
+#include "interp/evaluate.h"
+#include "interp/executor.h"
+#include "syntax/splitter.h"
+#include "value/convert.h"
+
+namespace {
+
+// Every binding of the shared names, with the created names entered on top.
+VariableTable block_table(const Run& run) {
+    return merge_tables(*run.shared, without_global_names(*run.created));
+}
+
+bool holds(const Token& condition, const Run& run) {
+    return integer_of(evaluate_token(condition, run.view(), true)) != 0;
+}
+
+// Passes an `end` of the body on to the enclosing run; true when it happened.
+bool propagate_end(Run& run, BlockResult& body) {
+    if (!body.ended) return false;
+    run.ended = true;
+    run.result = std::move(body.returned);
+    return true;
+}
+
+}  // namespace
+
+void run_compare(Run& run, const Statement& statement) {
+    require_operands(statement, 2, "compare (condition) { block }");
+    if (!holds(*statement.words[1], run)) return;
+    VariableTable table = block_table(run);
+    BlockResult body = run_block(split_inner(*statement.words[2]), &table, nullptr);
+    propagate_end(run, body);
+}
+
+void run_until(Run& run, const Statement& statement) {
+    require_operands(statement, 2, "until (condition) { block }");
+    const Token& condition = *statement.words[1];
+    const Token& block = *statement.words[2];
+    VariableTable table = block_table(run);
+    while (holds(condition, run)) {
+        BlockResult body = run_block(split_inner(block), &table, &table);
+        if (propagate_end(run, body)) return;
+    }
+}
+
+void run_each(Run& run, const Statement& statement) {
+    require_operands(statement, 2, "each (collection) { block }");
+    Value collection = evaluate_token(*statement.words[1], run.view(), true);
+    std::vector<ValueRef> elements;
+    if (collection.type == Tag::String) {
+        elements.reserve(collection.text.size());
+        for (char c : collection.text) elements.push_back(new_ref(make_string(std::string(1, c))));
+    } else {
+        elements.assign(collection.items.begin(), collection.items.end());
+    }
+    static const Name element_name = intern_name("element");
+    VariableTable table = block_table(run);
+    for (ValueRef& element : elements) {
+        table.set(element_name, element);
+        BlockResult body = run_block(split_inner(*statement.words[2]), &table, nullptr);
+        if (propagate_end(run, body)) return;
+    }
+}

@@ -1,0 +1,104 @@
+// interp/evaluate.cpp — expression chains and the operand forms.
+#include "interp/evaluate.h"
+
+#include <string>
+
+#include "base/error.h"
+#include "base/stack_guard.h"
+#include "interp/executor.h"
+#include "syntax/splitter.h"
+#include "value/chain.h"
+#include "value/literal.h"
+#include "value/value_text.h"
+
+namespace {
+
+using TokenList = std::vector<Token>;
+
+struct EvaluationContext {
+    const View* view;
+    bool run_blocks;
+};
+
+Value evaluator_operand(const Token& token, const void* context) {
+    auto* evaluation = static_cast<const EvaluationContext*>(context);
+    return evaluate_operand(token, *evaluation->view, evaluation->run_blocks);
+}
+
+std::string evaluator_problem(const std::string& problem, const void*) { return problem; }
+
+Value evaluate_tokens(const TokenList& tokens, const View& view, bool run_blocks) {
+    if (tokens.size() == 1 && !is_not_token(tokens.front().text)) return evaluate_operand(tokens.front(), view, run_blocks);
+    EvaluationContext context{&view, run_blocks};
+    return evaluate_chain(tokens, OperandReader{evaluator_operand, evaluator_problem, &context});
+}
+
+Value run_brace_operand(const Token& token, const View& view) {
+    VariableTable shared = materialise_view(view);
+    return run_block(split_inner(token), &shared, nullptr).value();
+}
+
+// A literal whose text is kept once in the token and shared by every Value
+// made from it: a string (the token without its quotes) or a function (the
+// whole brace token, which also shares the memo of its body's split).
+Value text_literal(const Token& token, Tag tag) {
+    LiteralMemo kind = tag == Tag::String ? LiteralMemo::String : LiteralMemo::Function;
+    if (token.literal_kind != kind) {
+        token.literal_text = std::string(tag == Tag::String ? strip_ends(token.text) : std::string_view(token.text));
+        token.literal_kind = kind;
+    }
+    Value v;
+    v.type = tag;
+    v.text = token.literal_text;
+    return v;
+}
+
+// A number literal, read once and kept in the token.
+Value number_literal(const Token& token, LiteralForm form) {
+    if (token.literal_kind == LiteralMemo::Integer) return make_integer(token.literal_integer);
+    if (token.literal_kind == LiteralMemo::Float) return make_float(token.literal_float);
+    Value number = literal_scalar(token.text, form);
+    if (form == LiteralForm::Float) {
+        token.literal_float = number.real_value;
+        token.literal_kind = LiteralMemo::Float;
+    } else {
+        token.literal_integer = number.int_value;
+        token.literal_kind = LiteralMemo::Integer;
+    }
+    return number;
+}
+
+}  // namespace
+
+Value evaluate_operand(const Token& token, const View& view, bool run_blocks) {
+    if (Value* bound = view.find(token_name(token))) return *bound;
+    LiteralForm form = literal_form(token.text);
+    switch (form) {
+    case LiteralForm::Empty: raise_error("missing value: an empty expression");
+    case LiteralForm::ObjectText: return read_class_text(token.text);
+    case LiteralForm::Call: return call_function(token, view);
+    case LiteralForm::Parenthesised: return evaluate_token(token, view, true);
+    case LiteralForm::Brace: return run_blocks ? run_brace_operand(token, view) : text_literal(token, Tag::Func);
+    case LiteralForm::Quoted: return text_literal(token, Tag::String);
+    case LiteralForm::Float:
+    case LiteralForm::Integer: return number_literal(token, form);
+    }
+    return Value();
+}
+
+Value evaluate_token(const Token& token, const View& view, bool run_blocks) {
+    const std::string& text = token.text;
+    if (!text.empty() && text.front() == '(') {
+        check_stack_depth();
+        return evaluate_tokens(split_inner(token).statements.front().tokens, view, run_blocks);
+    }
+    if (is_not_token(text)) return evaluate_expression(text, view, run_blocks);
+    return evaluate_operand(token, view, run_blocks);
+}
+
+Value evaluate_expression(std::string_view text, const View& view, bool run_blocks) {
+    check_stack_depth();
+    if (!text.empty() && text.front() == '(') text = strip_ends(text);
+    Ref<StatementList> list = split_source(text);
+    return evaluate_tokens(list->statements.front().tokens, view, run_blocks);
+}

@@ -1,0 +1,158 @@
+// interp/executor.cpp — run_block, statement dispatch, assignment and `end`.
+#include "interp/executor.h"
+
+#include <string>
+
+#include "base/error.h"
+#include "base/stack_guard.h"
+#include "interp/evaluate.h"
+#include "syntax/splitter.h"
+#include "value/global_table.h"
+
+namespace {
+
+void normalise_visible(Run& run) {
+    for (const Binding& binding : *run.shared) normalise_value(*binding.value);
+    for (const Binding& binding : global_table()) normalise_value(*binding.value);
+    for (const Binding& binding : *run.created) normalise_value(*binding.value);
+}
+
+ValueRef attribute_path_target(Run& run, const Token& target) {
+    const StatementList& path = split_inner(target);
+    const auto& names = path.statements.front().tokens;
+    ValueRef* first = find_binding(run, token_name(names.front()));
+    if (!first) raise_error("attribute path " + target.text + ": '" + names.front().text + "' is bound nowhere");
+    ValueRef current = *first;
+    for (std::size_t i = 1; i < names.size(); ++i) {
+        const ValueRef* member = current->attributes.find_ref(token_name(names[i]));
+        if (!member) raise_error("attribute path " + target.text + ": no member '" + names[i].text + "'");
+        current = *member;
+    }
+    return current;
+}
+
+ValueRef assignment_target(Run& run, const Token& target) {
+    if (target.text.front() == '(') return attribute_path_target(run, target);
+    Name name = token_name(target);
+    if (ValueRef* bound = find_binding(run, name)) return *bound;
+    ValueRef fresh = make_ref<Value>();
+    run.created->set(name ? name : intern_name(target.text), fresh);
+    return fresh;
+}
+
+void run_assignment(Run& run, const Statement& statement) {
+    const auto& words = statement.words;
+    if (words.size() < 3) {
+        raise_error("incomplete assignment '" + words.front()->text + (words.size() > 1 ? " " + words[1]->text : "") +
+                    "': expected a target, an operator and a value");
+    }
+    ValueRef target = assignment_target(run, *words[0]);
+    const std::string& op = words[1]->text;
+    if (op.size() > 1) {
+        Value right = evaluate_token(*words[2], run.view(), false);
+        assign_value(*target, apply_operator(*target, right, std::string_view(op).substr(0, 1)));
+    } else {
+        assign_value(*target, evaluate_token(*words[2], run.view(), false));
+    }
+}
+
+void run_end(Run& run, const Statement& statement) {
+    if (statement.words.size() > 1) run.result.emplace(evaluate_token(*statement.words[1], run.view(), true));
+    run.ended = true;
+}
+
+void run_keyword(Run& run, Keyword keyword, const Statement& statement) {
+    switch (keyword) {
+    case Keyword::Compare: return run_compare(run, statement);
+    case Keyword::Each: return run_each(run, statement);
+    case Keyword::Until: return run_until(run, statement);
+    case Keyword::End: return run_end(run, statement);
+    case Keyword::Add: return run_add(run, statement);
+    case Keyword::Remove: return run_remove(run, statement);
+    case Keyword::List: return run_list(run, statement);
+    case Keyword::Where: return run_where(run, statement);
+    case Keyword::Index: return run_index(run, statement);
+    case Keyword::Exec: return run_exec(run, statement);
+    case Keyword::Also: return run_also(run, statement);
+    case Keyword::Class: return run_class(run, statement);
+    case Keyword::Delete: return run_delete(run, statement);
+    case Keyword::None:
+    case Keyword::Unchecked: break;
+    }
+}
+
+void run_statement(Run& run, const Statement& statement) {
+    const Token& first = *statement.words.front();
+    Keyword keyword = keyword_of(first);
+    if (keyword != Keyword::None) {
+        run_keyword(run, keyword, statement);
+    } else if (first.text.front() == '$') {
+        call_function(first, run.view());
+    } else {
+        run_assignment(run, statement);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Nested block runs (function bodies, control-flow bodies, inclusions) allowed
+// at once: deep enough for tens of thousands of nested VELK calls, low enough
+// that runaway recursion ends quickly.
+constexpr int max_block_depth = 100000;
+int block_depth = 0;
+
+struct DepthGuard {
+    DepthGuard() {
+        if (++block_depth > max_block_depth) {
+            --block_depth;
+            raise_error("recursion too deep");
+        }
+    }
+    ~DepthGuard() { --block_depth; }
+};
+
+}  // namespace
+
+BlockResult run_block(const StatementList& statements, VariableTable* shared, VariableTable* created) {
+    check_stack_depth();
+    DepthGuard depth;
+    VariableTable local_shared;
+    VariableTable local_created;
+    if (shared && shared == created) {
+        local_shared = *shared;  // snapshot: rebindings of existing names end with the run
+        shared = &local_shared;
+    }
+    if (!shared) shared = &local_shared;
+    if (!created) created = &local_created;
+    if (shared->data && shared->data->has_global_names) *shared = without_global_names(*shared);
+    Run run{shared, created, std::nullopt, false};
+    for (const Statement& statement : statements.statements) {
+        if (g_foreign_values > 0) normalise_visible(run);
+        if (statement.words.empty()) continue;
+        run_statement(run, statement);
+        if (run.ended) break;
+    }
+    return BlockResult{std::move(run.result), run.ended};
+}
+
+ValueRef* find_binding(Run& run, Name name) { return const_cast<ValueRef*>(run.view().find_ref(name)); }
+
+void rebind(Run& run, Name name, ValueRef value) {
+    if (name->global_slot >= 0 || run.shared->find_ref(name)) {
+        run.shared->set(name, std::move(value));
+    } else {
+        run.created->set(name, std::move(value));
+    }
+}
+
+ValueRef bound_operand(Run& run, const Token& token, const char* statement) {
+    ValueRef* bound = find_binding(run, token_name(token));
+    if (!bound) raise_error(std::string(statement) + ": '" + token.text + "' is bound nowhere");
+    return *bound;
+}
+
+void require_operands(const Statement& statement, std::size_t count, const char* form) {
+    if (statement.words.size() < count + 1) raise_error(std::string("incomplete statement, expected: ") + form);
+}

@@ -1,0 +1,64 @@
+// interp/executor.h — run_block: runs a StatementList against a shared and a
+// created table, and the pieces every statement family uses.
+//
+// The run works on the given tables in place. That is the same as working on
+// copies and writing them back at the end, because nobody else can see the
+// given tables while the run goes on (the caller is suspended, and every table a
+// caller hands over is either fresh or its own). Two details of the copy model
+// are kept: GlobalTable names rebound in the shared table are dropped at the
+// start (the globals are entered on top), and when one table is passed as both
+// shared and created, the shared side is a snapshot whose rebindings are lost.
+#pragma once
+#include <optional>
+
+#include "syntax/statement.h"
+#include "value/value.h"
+#include "value/view.h"
+
+struct BlockResult {
+    std::optional<Value> returned;  // set by `end` with a value
+    bool ended = false;
+
+    // The block's return value: what `end` gave, else integer 0.
+    Value value() { return returned ? std::move(*returned) : make_integer(0); }
+};
+
+// The state of one running block.
+struct Run {
+    VariableTable* shared;   // the run's shared names (GlobalTable entries implicit)
+    VariableTable* created;  // the run's created names
+    std::optional<Value> result;  // the return value when `end` gave one
+    bool ended = false;
+
+    View view() const { return View{shared, created, true}; }
+};
+
+BlockResult run_block(const StatementList& statements, VariableTable* shared, VariableTable* created);
+
+// Name resolution for writes: the bound Value (shared names, then GlobalTable,
+// then created names), or nullptr.
+ValueRef* find_binding(Run& run, Name name);
+// Rebinds a name: in the shared names when it is there (or is a GlobalTable
+// name), otherwise in the created names.
+void rebind(Run& run, Name name, ValueRef value);
+// The Value bound to a statement operand name; raises an error when unbound.
+ValueRef bound_operand(Run& run, const Token& token, const char* statement);
+
+// The operand tokens of a statement after its keyword; raises a clear error
+// naming the statement when fewer than `count` are present.
+void require_operands(const Statement& statement, std::size_t count, const char* form);
+
+// Statement families.
+void run_compare(Run& run, const Statement& statement);
+void run_until(Run& run, const Statement& statement);
+void run_each(Run& run, const Statement& statement);
+void run_list(Run& run, const Statement& statement);
+void run_add(Run& run, const Statement& statement);
+void run_index(Run& run, const Statement& statement);
+void run_where(Run& run, const Statement& statement);
+void run_remove(Run& run, const Statement& statement);
+void run_exec(Run& run, const Statement& statement);
+void run_also(Run& run, const Statement& statement);
+void run_class(Run& run, const Statement& statement);
+void run_delete(Run& run, const Statement& statement);
+

@@ -1,0 +1,93 @@
+// interp/inclusion.cpp — `also` (run a .VELK file) and `exec` (run a text), both in
+// the scope of the statement itself.
+#include <cstdio>
+#include <string>
+#include <sys/stat.h>
+
+#include "base/error.h"
+#include "base/output.h"
+#include "interp/evaluate.h"
+#include "interp/executor.h"
+#include "syntax/splitter.h"
+#include "value/convert.h"
+
+namespace {
+
+bool path_exists(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+// Reads the file line by line, reporting each line number; a missing file or
+// a directory reads as empty.
+std::string read_included_file(const std::string& path) {
+    write_out("reading file...\n");
+    std::string content;
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    struct stat info;
+    if (file && (::fstat(fileno(file), &info) != 0 || S_ISDIR(info.st_mode))) {
+        std::fclose(file);
+        file = nullptr;
+    }
+    if (file) {
+        std::string line;
+        long count = 0;
+        auto finish_line = [&] {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            write_out("line " + std::to_string(count++) + "\r");
+            content += line;
+            content += '\n';
+            line.clear();
+        };
+        int c;
+        bool pending = false;
+        while ((c = std::getc(file)) != EOF) {
+            pending = true;
+            if (c == '\n') {
+                finish_line();
+                pending = false;
+            } else {
+                line += static_cast<char>(c);
+            }
+        }
+        if (pending) finish_line();
+        std::fclose(file);
+    }
+    write_out("\nOK.\n");
+    return content;
+}
+
+void run_in_current_scope(Run& run, std::string_view text) {
+    Ref<StatementList> statements = split_source(text);
+    run_block(*statements, run.shared, run.created);
+}
+
+// Files that include each other without end stop here rather than after
+// reading the same file a million times.
+constexpr int max_inclusion_depth = 10000;
+int inclusion_depth = 0;
+
+}  // namespace
+
+void run_also(Run& run, const Statement& statement) {
+    require_operands(statement, 1, "also name");
+    std::string name = text_of(evaluate_token(*statement.words[1], run.view(), true)) + ".VELK";
+    std::string library_path = "lib/" + name;
+    std::string path = path_exists(library_path) ? library_path : name;
+    if (inclusion_depth >= max_inclusion_depth) raise_error("recursion too deep");
+    std::string content = read_included_file(path);
+    ++inclusion_depth;
+    try {
+        run_in_current_scope(run, content);
+    } catch (...) {
+        --inclusion_depth;
+        throw;
+    }
+    --inclusion_depth;
+}
+
+void run_exec(Run& run, const Statement& statement) {
+    require_operands(statement, 1, "exec text");
+    std::string text = text_of(evaluate_token(*statement.words[1], run.view(), true));
+    run_in_current_scope(run, text);
+}

@@ -1,0 +1,20 @@
+// syntax/splitter.h — split_source: cuts text into statements (at line breaks) and
+// tokens (at spaces and tabs), keeping quoted, braced and parenthesised stretches
+// together. Results are immutable and memoised: the same text gives the same list.
+#pragma once
+#include <string_view>
+
+#include "syntax/statement.h"
+
+// Raises ParseError when the delimiters are unbalanced at the end of the text.
+Ref<StatementList> split_source(std::string_view text, int debug_level = 0);
+
+// The text without its first and last character ("" when shorter than two).
+std::string_view strip_ends(std::string_view text);
+
+// The split of a token's text without its first and last character, memoised
+// in the token itself.
+const StatementList& split_inner(const Token& token);
+
+// Drops every memoised split (used by tests and when the memo grows too big).
+void clear_split_memo();

@@ -1,0 +1,80 @@
+// syntax/statement.h — what the splitter produces: tokens, statements, statement lists.
+// Split results are immutable and shared: the same text always gives the same
+// StatementList object from the splitter's memo. Tokens carry memo slots for work
+// that depends only on their text (their own inner split, their name lookup).
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/name.h"
+#include "base/ref.h"
+#include "syntax/shared_text.h"
+
+struct StatementList;
+struct CallShape;
+
+// The thirteen statement keywords, in a fixed order, and the two memo states of
+// a token that is not (or not yet known to be) one of them.
+enum class Keyword : signed char {
+    Compare, Each, Until, End, Add, Remove, List, Where, Index, Exec, Also, Class, Delete,
+    None,       // checked: the token is no keyword
+    Unchecked,  // not checked yet
+};
+
+// What a literal token has been read as, once it has been read.
+enum class LiteralMemo : signed char {
+    Unread,
+    Integer,   // literal_integer
+    Float,     // literal_float
+    String,    // literal_text: the token without its quotes
+    Function,  // literal_text: the whole brace token
+};
+
+struct Token {
+    std::string text;
+    // Memo: the split of text without its first and last character (block bodies,
+    // parenthesised expressions, argument lists).
+    mutable Ref<StatementList> inner;
+    // Memo: the interned name equal to text, or nullptr while none exists; when
+    // null, name_generation_seen says for which name generation that was checked.
+    mutable Name name = nullptr;
+    mutable std::uint64_t name_generation_seen = UINT64_MAX;
+    // Memo: which statement keyword the token is.
+    mutable Keyword keyword = Keyword::Unchecked;
+    // Memo: what a literal token reads as; the text is shared with every Value
+    // made from it.
+    mutable LiteralMemo literal_kind = LiteralMemo::Unread;
+    mutable SharedText literal_text;
+    mutable std::int64_t literal_integer = 0;
+    mutable long double literal_float = 0.0L;
+    // Memo: the pieces of a call token ("$callee$(args)$L(names)").
+    mutable Ref<CallShape> call_shape;
+};
+
+struct Statement {
+    std::vector<Token> tokens;         // every token, empty ones included
+    std::vector<const Token*> words;   // the non-empty tokens, in order
+};
+
+struct StatementList : RefCounted {
+    std::vector<Statement> statements;
+};
+
+// A call token cut at its "$" bytes: the callee expression, the split argument
+// list and the split pass-list, each present or not.
+struct CallShape : RefCounted {
+    Token callee;
+    bool has_arguments = false;
+    bool arguments_empty = false;  // "$f$()": an empty argument text passes nothing
+    Ref<StatementList> arguments;
+    bool has_pass_list = false;
+    Ref<StatementList> pass_list;
+};
+
+// The interned name equal to the token's text, or nullptr while no table has
+// bound that name (memoised in the token).
+Name token_name(const Token& token);
+
+// The statement keyword the token is, or Keyword::None (memoised in the token).
+Keyword keyword_of(const Token& token);

@@ -1,0 +1,25 @@
+// value/chain.h — an expression chain: operands and operators taken strictly
+// from left to right, with no precedence, and "not" in front of a pass.
+//
+// The chain does not know where its operands come from: the interpreter reads
+// them against a table of variables (and may run code), object text reads them
+// as data only. Both go through this one chain.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "syntax/statement.h"
+#include "value/value.h"
+
+// How a chain reads its operands, and the message for a chain that stops
+// short (given the chain's own wording of the problem).
+struct OperandReader {
+    Value (*read)(const Token& token, const void* context);
+    std::string (*incomplete)(const std::string& problem, const void* context);
+    const void* context;
+};
+
+bool is_not_token(const std::string& text);
+
+// Evaluates the tokens of one expression, reading each operand through the reader.
+Value evaluate_chain(const std::vector<Token>& tokens, const OperandReader& reader);

@@ -1,0 +1,18 @@
+// value/global_table.h — the GlobalTable: the process-wide table of builtins and
+// colour constants that every block sees, and the builtin being run.
+//
+// Each name entered here carries its slot (NameRecord::global_slot), so a
+// lookup of a builtin name is one index instead of a search.
+#pragma once
+#include "value/table.h"
+#include "value/value.h"
+
+VariableTable& global_table();
+// The GlobalTable's Value for a name whose global_slot is set.
+const ValueRef& global_value(Name name);
+// Enters (or replaces) a name in the GlobalTable.
+void enter_global(std::string_view name, Value value);
+
+// The builtin being run (set by the caller around each native call), used
+// only to name it in error messages.
+extern NativeFunction g_running_native;

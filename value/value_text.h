@@ -1,0 +1,14 @@
+// value/value_text.h — list text "(...)" and object text "C(...)": writing and reading.
+// Both forms are plain text without escaping; reading them never runs code.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "value/value.h"
+
+std::string encode_list_text(const ItemList& items);
+std::string encode_class_text(const Value& value);
+
+std::vector<ValueRef> parse_list_text(std::string_view text);
+Value read_class_text(std::string_view text);

@@ -1,0 +1,27 @@
+// window/display_check.cpp — checks and holds the X display around the
+// opening of a window. raylib's X11 back end does not survive a display it
+// cannot reach (it goes on with a null connection, or exits the process), so
+// the window builtins connect here first. Kept apart from window.cpp because
+// Xlib's and raylib's headers declare clashing names.
+#include "window/display_check.h"
+
+#include <X11/Xlib.h>
+
+DisplayHold hold_display() {
+    DisplayHold hold;
+    Display* display = XOpenDisplay(nullptr);
+    if (display) {
+        hold.connection = display;
+        return hold;
+    }
+    // XDisplayName(nullptr) is the display Xlib tried: the DISPLAY setting, or "".
+    std::string name = XDisplayName(nullptr);
+    hold.problem = name.empty() ? "no display is set (DISPLAY is empty)"
+                                : "cannot connect to display \"" + name + "\"";
+    return hold;
+}
+
+void release_display(DisplayHold& hold) {
+    if (hold.connection) XCloseDisplay(static_cast<Display*>(hold.connection));
+    hold.connection = nullptr;
+}

@@ -1,0 +1,17 @@
+// window/display_check.h — makes sure the X display can be reached before
+// __initwin asks raylib for a window, so that it can refuse cleanly instead of
+// letting raylib fail inside its set-up.
+#pragma once
+#include <string>
+
+// A connection held open while raylib opens its own. An X server that loses
+// its last client resets itself and refuses connections for a moment; holding
+// this one keeps the server from resetting between the check and raylib's
+// connection.
+struct DisplayHold {
+    void* connection = nullptr;  // the Xlib Display, or nullptr
+    std::string problem;         // why the display cannot be reached, or ""
+};
+
+DisplayHold hold_display();
+void release_display(DisplayHold& hold);
