@@ -72,6 +72,12 @@ Value number_literal(const Token& token, LiteralForm form) {
 
 Value evaluate_operand(const Token& token, const View& view, bool run_blocks) {
     if (Value* bound = view.find(token_name(token))) return *bound;
+    switch (token.literal_kind) {  // a literal read before
+    case LiteralMemo::Integer: return make_integer(token.literal_integer);
+    case LiteralMemo::Float: return make_float(token.literal_float);
+    case LiteralMemo::String: return text_literal(token, Tag::String);
+    default: break;
+    }
     LiteralForm form = literal_form(token.text);
     switch (form) {
     case LiteralForm::Empty: raise_error("missing value: an empty expression");

@@ -9,8 +9,7 @@ const char* const keyword_texts[] = {"compare", "each",  "until", "end",  "add",
 
 }  // namespace
 
-Name token_name(const Token& token) {
-    if (token.name) return token.name;
+Name find_token_name(const Token& token) {
     std::uint64_t generation = name_generation();
     if (token.name_generation_seen == generation) return nullptr;
     token.name = find_name(token.text);

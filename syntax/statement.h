@@ -74,7 +74,8 @@ struct CallShape : RefCounted {
 
 // The interned name equal to the token's text, or nullptr while no table has
 // bound that name (memoised in the token).
-Name token_name(const Token& token);
+Name find_token_name(const Token& token);
+inline Name token_name(const Token& token) { return token.name ? token.name : find_token_name(token); }
 
 // The statement keyword the token is, or Keyword::None (memoised in the token).
 Keyword keyword_of(const Token& token);

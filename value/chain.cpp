@@ -48,8 +48,6 @@ void negate_last(Value& value) { set_int_value(value, value.int_value == 0 ? 1 :
 
 }  // namespace
 
-bool is_not_token(const std::string& text) { return text.size() == 3 && text[0] == 'n' && text[1] == 'o' && text[2] == 't'; }
-
 Value evaluate_chain(const std::vector<Token>& tokens, const OperandReader& reader) {
     auto read = [&reader](const Token& token) { return reader.read(token, reader.context); };
     std::size_t next = 0;

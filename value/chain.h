@@ -19,7 +19,9 @@ struct OperandReader {
     const void* context;
 };
 
-bool is_not_token(const std::string& text);
+inline bool is_not_token(const std::string& text) {
+    return text.size() == 3 && text[0] == 'n' && text[1] == 'o' && text[2] == 't';
+}
 
 // Evaluates the tokens of one expression, reading each operand through the reader.
 Value evaluate_chain(const std::vector<Token>& tokens, const OperandReader& reader);

@@ -10,7 +10,13 @@ namespace {
 
 bool name_less(const Binding& binding, Name name) { return binding.name < name; }
 
-std::vector<Binding>& mutable_entries(VariableTable& table) { return unshare(table.data).entries; }
+std::vector<Binding>& mutable_entries(VariableTable& table) {
+    if (!table.data) {
+        table.data = make_ref<TableData>();
+        table.data->entries.reserve(4);
+    }
+    return unshare(table.data).entries;
+}
 
 }  // namespace
 

@@ -21,8 +21,6 @@ struct Binding {
 struct TableData : RefCounted {
     std::vector<Binding> entries;  // sorted by name address
     bool has_global_names = false;  // some entry is named like a GlobalTable entry
-
-    TableData() { entries.reserve(4); }
 };
 
 struct VariableTable {

@@ -7,6 +7,7 @@
 // Evaluation never adds or rebinds names through a View; it can change the
 // Values it reaches in place.
 #pragma once
+#include "value/global_table.h"
 #include "value/table.h"
 #include "value/value.h"
 
@@ -15,7 +16,15 @@ struct View {
     const VariableTable* created = nullptr;
     bool globals = true;
 
-    const ValueRef* find_ref(Name name) const;
+    const ValueRef* find_ref(Name name) const {
+        if (!name) return nullptr;
+        if (shared) {
+            if (const ValueRef* ref = shared->find_ref(name)) return ref;
+        }
+        if (globals && name->global_slot >= 0) return &global_value(name);
+        if (created) return created->find_ref(name);
+        return nullptr;
+    }
     Value* find(Name name) const {
         const ValueRef* ref = find_ref(name);
         return ref ? ref->get() : nullptr;
