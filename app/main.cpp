@@ -13,6 +13,7 @@
 #include "base/error.h"
 #include "builtins/registry.h"
 #include "interp/executor.h"
+#include "interp/path_switch.h"
 #include "syntax/splitter.h"
 #include "window/window.h"
 
@@ -66,6 +67,9 @@ void* interpreter_thread(void* exit_code) {
 }  // namespace
 
 int main() {
+#ifdef VELK_PLAIN_PATH
+    g_compiled_form = false;  // velk_plain: the reference build of the interpreter
+#endif
     static char output_buffer[1 << 16];
     std::setvbuf(stdout, output_buffer, _IOFBF, sizeof output_buffer);
     int exit_code = 1;
