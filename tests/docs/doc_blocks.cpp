@@ -110,6 +110,13 @@ std::vector<DocExample> read_doc_examples(const std::string& path, std::vector<s
             problems.push_back(where + "a " + fence.kind + " block with no velk block before it");
             continue;
         }
+        // Files and input stand between the program and what it prints, so a
+        // block meant for the next example is not taken by this one.
+        if (runnable && (fence.kind == "file" || fence.kind == "stdin")) {
+            problems.push_back(where + "a " + fence.kind + " block after the output of the example at " +
+                               examples.back().origin);
+            continue;
+        }
         DocExample& example = examples.back();
         std::string name;
         bool escapes = false, no_newline = false;
@@ -136,6 +143,7 @@ std::vector<DocExample> read_doc_examples(const std::string& path, std::vector<s
         } else if (fence.kind == "stdin") {
             example.input = text;
         } else if (fence.kind == "output") {
+            if (example.expected_out) problems.push_back(where + "a second output block");
             example.expected_out = text;
             runnable = true;
         } else {

@@ -3,6 +3,7 @@
 // An example is a fenced block whose info string is `velk` (the program),
 // together with the fenced blocks that follow it up to the next `velk` block
 // or the first fenced block of another kind. Prose may stand between them.
+// `file` and `stdin` blocks come before `output` and `stderr`.
 //   ```file NAME      a file the program finds in its folder (more allowed)
 //   ```stdin          standard input
 //   ```output [OPT]   expected standard output after the start-up lines
