@@ -14,7 +14,8 @@
 #             "keys KEY..." (xdotool key names typed into the window then)
 # The run must end by itself within the time limit with exit code 0 and
 # nothing on standard error. With --window (the run is under with_xvfb.sh)
-# raylib's own log lines are left out of the comparison.
+# raylib's own log lines are left out of the comparison and only an error of
+# the interpreter counts on standard error.
 set -uo pipefail
 
 velk="$(realpath "$1")"
@@ -69,7 +70,13 @@ velk_pid=""
 
 failures=()
 if [[ "$status" != 0 ]]; then failures+=("exit status $status"); fi
-if [[ -s "$work_dir/stderr" ]]; then failures+=("standard error: $(cat "$work_dir/stderr")"); fi
+# raylib may report on standard error about devices it looks for (joysticks),
+# so a window example only must not report an error of its own.
+if [[ "$window_mode" == --window ]] && ! grep -q '^velk: ' "$work_dir/stderr"; then
+    :
+elif [[ -s "$work_dir/stderr" ]]; then
+    failures+=("standard error: $(cat "$work_dir/stderr")")
+fi
 
 # The start-up lines for this program: the banner, "reading file...", one
 # "line N" and a carriage return per line of main.VELK, a line break, "OK.".
