@@ -125,7 +125,8 @@ std::vector<DocExample> read_doc_examples(const std::string& path, std::vector<s
                 escapes = true;
             } else if (word == "no-newline") {
                 no_newline = true;
-            } else if (word.rfind("exit=", 0) == 0 && (fence.kind == "output" || fence.kind == "stderr")) {
+            } else if (word.rfind("exit=", 0) == 0 && (fence.kind == "output" || fence.kind == "stderr") &&
+                       word.size() > 5 && word.find_first_not_of("0123456789", 5) == std::string::npos) {
                 example.expected_exit = std::stoi(word.substr(5));
                 exit_given = true;
             } else if (fence.kind == "file" && name.empty()) {

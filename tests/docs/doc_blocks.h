@@ -11,12 +11,13 @@
 //                     lines and "OK.")
 //   ```stderr [OPT]   a line that standard error must contain (the first
 //                     line of an error); the exit code then defaults to 1
-// Options on `output` and `stderr`: `exit=N` (expected exit code),
-// `escapes` (the block reads \e \r \a \t \0 \\ as bytes), `no-newline` (the
-// output ends without a line end). A `velk` block with neither `output` nor
-// `stderr` is shown only and not run. Fences are three or more backticks or
-// tildes; a block closes at a fence of the same character and at least the
-// same length.
+// Options: `exit=N` on `output` or `stderr` (the expected exit code); on any of
+// these blocks `escapes` (the block reads \e \r \a \t \0 \\ as bytes) and
+// `no-newline` (its text ends without a line end). A `velk` block with
+// neither `output` nor `stderr` is shown only and not run. Blocks meant only
+// to be read (a data file, a terminal session) take another info string,
+// such as `text`. Fences are three or more backticks or tildes; a block
+// closes at a fence of the same character and at least the same length.
 #pragma once
 
 #include <map>
