@@ -87,12 +87,12 @@ const CallShape& call_shape(const Token& call) {
 }
 
 Name argument_name_for(const Value& callee, std::size_t index) {
-    if (callee.arg_names.empty()) return argument_name(static_cast<int>(index));
-    if (index >= callee.arg_names.size()) {
-        raise_error("too many arguments: the callee names only " + std::to_string(callee.arg_names.size()) +
+    if (callee.arg_names().empty()) return argument_name(static_cast<int>(index));
+    if (index >= callee.arg_names().size()) {
+        raise_error("too many arguments: the callee names only " + std::to_string(callee.arg_names().size()) +
                     " of them");
     }
-    return callee.arg_names.name(index);
+    return callee.arg_names().name(index);
 }
 
 // Evaluates the arguments left to right into new Values entered in the call
@@ -118,17 +118,17 @@ VariableTable pass_table(const CallShape& shape, const View& view) {
 
 Value instantiate(const Value& scaffold, VariableTable& call_table) {
     static const Name origin_name = intern_name("origin");
-    const ValueRef* origin = scaffold.attributes.find_ref(origin_name);
+    const ValueRef* origin = scaffold.attributes().find_ref(origin_name);
     if (!origin) raise_error("cannot instantiate an object that has no member 'origin'");
     std::string body_text(strip_ends(text_of(**origin)));
     Ref<StatementList> body;
-    if (scaffold.cache_holder && scaffold.cache_holder->cached_code == body_text) {
-        body = scaffold.cache_holder->cached_body;
+    if (scaffold.cache_holder() && scaffold.cache_holder()->cached_code == body_text) {
+        body = scaffold.cache_holder()->cached_body;
     } else {
         body = split_source(body_text);
-        if (scaffold.cache_holder) {
-            scaffold.cache_holder->cached_code = body_text;
-            scaffold.cache_holder->cached_body = body;
+        if (scaffold.cache_holder()) {
+            scaffold.cache_holder()->cached_code = body_text;
+            scaffold.cache_holder()->cached_body = body;
         }
     }
     VariableTable members;
@@ -151,13 +151,13 @@ const StatementList& function_body(const SharedText& source) {
 }
 
 Value dispatch(const Value& callee, VariableTable& call_table) {
-    switch (callee.type) {
-    case Tag::Func: return run_block(function_body(callee.text), &call_table, nullptr).value();
+    switch (callee.type()) {
+    case Tag::Func: return run_block(function_body(callee.text()), &call_table, nullptr).value();
     case Tag::Scaffold: return instantiate(callee, call_table);
     case Tag::Cfunc: {
         NativeFunction outer = g_running_native;
-        g_running_native = callee.native;
-        Value result = callee.native(call_table);
+        g_running_native = callee.native();
+        Value result = callee.native()(call_table);
         g_running_native = outer;
         return result;
     }
@@ -175,9 +175,9 @@ Value call_function(const Token& call, const View& view) {
     Value callee = evaluate_token(shape.callee, view, true);
     VariableTable call_table = shape.has_pass_list ? pass_table(shape, view) : materialise_view(view);
     bind_arguments(call_table, shape, callee, view);
-    if (callee.is_method && callee.owner) {
+    if (callee.is_method() && callee.owner()) {
         static const Name self_name = intern_name("self");
-        call_table.set(self_name, callee.owner);
+        call_table.set(self_name, ValueRef(callee.owner()));
     }
     return dispatch(callee, call_table);
 }

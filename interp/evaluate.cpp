@@ -48,9 +48,8 @@ Value text_literal(const Token& token, Tag tag) {
                                                 : SharedText::cut_from(*token.source, token.text);
         token.literal_kind = kind;
     }
-    Value v;
-    v.type = tag;
-    v.text = token.literal_text;
+    Value v(tag);
+    v.set_text(token.literal_text);
     return v;
 }
 
@@ -60,10 +59,10 @@ Value number_literal(const Token& token, LiteralForm form) {
     if (token.literal_kind == LiteralMemo::Float) return make_float(token.literal_float);
     Value number = literal_scalar(token.text, form);
     if (form == LiteralForm::Float) {
-        token.literal_float = number.real_value;
+        token.literal_float = number.real_value();
         token.literal_kind = LiteralMemo::Float;
     } else {
-        token.literal_integer = number.int_value;
+        token.literal_integer = number.int_value();
         token.literal_kind = LiteralMemo::Integer;
     }
     return number;

@@ -24,7 +24,7 @@ ValueRef attribute_path_target(Run& run, const Token& target) {
     if (!first) raise_error("attribute path " + std::string(target.text) + ": '" + std::string(names.front().text) + "' is bound nowhere");
     ValueRef current = *first;
     for (std::size_t i = 1; i < names.size(); ++i) {
-        const ValueRef* member = current->attributes.find_ref(token_name(names[i]));
+        const ValueRef* member = current->attributes().find_ref(token_name(names[i]));
         if (!member) raise_error("attribute path " + std::string(target.text) + ": no member '" + std::string(names[i].text) + "'");
         current = *member;
     }
@@ -40,12 +40,20 @@ ValueRef assignment_target(Run& run, const Token& target) {
     return fresh;
 }
 
+[[noreturn]] void raise_incomplete_assignment(const Statement& statement) {
+    std::string message = "incomplete assignment '";
+    message += statement.words.front()->text;
+    if (statement.words.size() > 1) {
+        message += ' ';
+        message += statement.words[1]->text;
+    }
+    message += "': expected a target, an operator and a value";
+    raise_error(std::move(message));
+}
+
 void run_assignment(Run& run, const Statement& statement) {
     const auto& words = statement.words;
-    if (words.size() < 3) {
-        raise_error("incomplete assignment '" + std::string(words.front()->text) + (words.size() > 1 ? " " + std::string(words[1]->text) : "") +
-                    "': expected a target, an operator and a value");
-    }
+    if (words.size() < 3) raise_incomplete_assignment(statement);
     ValueRef target = assignment_target(run, *words[0]);
     std::string_view op = words[1]->text;
     if (op.size() > 1) {

@@ -9,9 +9,9 @@ namespace {
 using TokenList = std::vector<Token>;
 
 void negate_integer(Value& value, bool zero_or_less_is_false) {
-    bool is_false = zero_or_less_is_false ? value.int_value <= 0 : value.int_value == 0;
-    value.int_value = is_false ? 1 : 0;
-    retag(value, Tag::Integer);
+    bool is_false = zero_or_less_is_false ? value.int_value() <= 0 : value.int_value() == 0;
+    value.set_int_value(is_false ? 1 : 0);
+    value.retag(Tag::Integer);
 }
 
 // One pass of the chain: an optional "not", an operand, and, unless the
@@ -44,7 +44,7 @@ const Token& right_operand(const Pass& pass, const OperandReader& reader) {
     return *pass.right;
 }
 
-void negate_last(Value& value) { set_int_value(value, value.int_value == 0 ? 1 : 0); }
+void negate_last(Value& value) { value.set_int_value(value.int_value() == 0 ? 1 : 0); }
 
 }  // namespace
 

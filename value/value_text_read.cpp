@@ -53,11 +53,11 @@ void add_member(ValueRef& object, const Token& member) {
         raise_error("object text member '" + std::string(member.text) + "' has no value");
     }
     ValueRef value = new_ref(read_member_value(tokens[1]));
-    if (value->type == Tag::Func) {
-        value->is_method = true;
-        value->owner = object;
+    if (value->type() == Tag::Func) {
+        value->set_is_method(true);
+        value->set_owner(object);
     }
-    object->attributes.set(intern_name(tokens[0].text), std::move(value));
+    object->attributes_to_change().set(intern_name(tokens[0].text), std::move(value));
 }
 
 // Object text that is a view into `source`: "C(", the members, ")".
@@ -65,8 +65,8 @@ Value read_class_view(SourceText& source, std::string_view text) {
     check_stack_depth();
     if (text.size() < 3 || text[1] != '(' || text.back() != ')') raise_not_object_text(text);
     ValueRef object = make_ref<Value>();
-    object->type = Tag::Scaffold;
-    object->cache_holder = make_ref<ParseCache>();
+    object->retag(Tag::Scaffold);
+    object->set_cache_holder(make_ref<ParseCache>());
     std::string_view inner = text.substr(2, text.size() - 3);
     if (inner.empty()) return *object;
     Ref<StatementList> members = split_region(source, inner);

@@ -157,7 +157,7 @@ TEST(GetcharPty, ReadsRawKeysWithoutEchoAndRestoresTheTerminal) {
     for (const KeyCase& c : cases) {
         PtyChild child;
         start(child, [&](int fd) {
-            for (int i = 0; i < c.calls; ++i) report(fd, call_builtin("getchar", {}).text);
+            for (int i = 0; i < c.calls; ++i) report(fd, call_builtin("getchar", {}).text());
             return 0;
         });
         ASSERT_TRUE(wait_for_raw_mode(child)) << c.name;
@@ -206,7 +206,7 @@ TEST(GetcharPty, TerminalIsRestoredWhenASignalEndsTheWait) {
     for (const SignalCase& c : cases) {
         PtyChild child;
         start(child, [](int fd) {
-            report(fd, call_builtin("getchar", {}).text);
+            report(fd, call_builtin("getchar", {}).text());
             return 0;
         });
         ASSERT_TRUE(wait_for_raw_mode(child)) << c.name;
@@ -232,7 +232,7 @@ TEST(GetcharPty, SuspendRestoresTheTerminalAndResumesInRawMode) {
         if (reader == 0) {
             ::setpgid(0, 0);
             while (::tcgetpgrp(STDIN_FILENO) != ::getpgrp()) ::usleep(1000);
-            report(fd, call_builtin("getchar", {}).text);
+            report(fd, call_builtin("getchar", {}).text());
             ::_exit(0);
         }
         ::setpgid(reader, reader);
@@ -263,7 +263,7 @@ TEST(InputPty, EndOfInputGivesEmptyTextsWithoutWaiting) {
     start(child, [](int fd) {
         for (int i = 0; i < 3; ++i) {
             std::string line = "[";
-            line += call_builtin("input", {}).text;
+            line += call_builtin("input", {}).text();
             line += ']';
             report(fd, line);
         }
