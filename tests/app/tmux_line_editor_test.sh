@@ -33,21 +33,25 @@ fail() {
     exit 1
 }
 
-# Waits until the pane, wrapped lines joined, contains the text.
+# The pane's text with wrapped lines joined and without the spaces at the end
+# of each line (the editor may leave blanks where it redrew).
+screen() { tmx capture-pane -p -J -t shell 2>/dev/null | sed 's/ *$//'; }
+
+# Waits until the pane contains the text.
 wait_for() {
     local text="$1"
     for _ in $(seq 1 100); do
-        if tmx capture-pane -p -J -t shell 2>/dev/null | grep -qF -- "$text"; then return 0; fi
+        if screen | grep -qF -- "$text"; then return 0; fi
         sleep 0.1
     done
     fail "pane never showed: $text"
 }
 
-# Waits until a line of the pane, wrapped lines joined, is exactly the text.
+# Waits until a line of the pane is exactly the text (spaces at its end aside).
 wait_for_line() {
-    local text="$1"
+    local text="${1%"${1##*[! ]}"}"
     for _ in $(seq 1 100); do
-        if tmx capture-pane -p -J -t shell 2>/dev/null | grep -qxF -- "$text"; then return 0; fi
+        if screen | grep -qxF -- "$text"; then return 0; fi
         sleep 0.1
     done
     fail "pane never showed the line: $text"
@@ -92,7 +96,7 @@ type_text '$print$('
 keys End
 keys Enter
 wait_for_line "5"
-pane="$(tmx capture-pane -p -J -t shell)"
+pane="$(screen)"
 for line in "$prompt\$print\$((x * 100))" "$prompt\$print\$((2 + 3))"; do
     [ "$(grep -cxF -- "$line" <<<"$pane")" = 1 ] || fail "edited line not shown once after one prompt: $line"
 done
@@ -113,7 +117,7 @@ keys Up Up
 wait_for_line "$prompt\$print\$((2 + 3))"
 keys Enter
 wait_for_line "5"
-pane="$(tmx capture-pane -p -J -t shell)"
+pane="$(screen)"
 [ "$(grep -cF -- "!stdlib" <<<"$pane")" = 2 ] || fail "a wrapped prompt was written twice"
 keys C-d
 wait_for "EXIT=0"
