@@ -154,6 +154,7 @@ bool line_editing_available() {
 std::string read_edited_line() {
     Editor& editor = *g_editor;
     LocaleScope scope(editor.utf8);
+    el_resize(editor.line);  // the window may have changed size since the last read
     take_over_prompt(editor);
     int count = 0;
     const char* typed = el_gets(editor.line, &count);
