@@ -1,6 +1,7 @@
 // app/main.cpp — the program entry: fills the GlobalTable, runs the bootstrap
 // text on an interpreter thread with a large stack, and turns the outcome into
-// the exit code (0 normally, 51 after a parse error, 1 after an error).
+// the exit code (0 normally or after an early end, 51 after a parse error, 1
+// after an error).
 #include <pthread.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 
 #include "app/bootstrap_text.h"
 #include "base/error.h"
+#include "base/run_end.h"
 #include "builtins/registry.h"
 #include "interp/executor.h"
 #include "interp/path_switch.h"
@@ -45,6 +47,8 @@ int run_bootstrap() {
 int run_guarded() {
     try {
         return run_bootstrap();
+    } catch (const RunEnd&) {
+        return 0;
     } catch (const ParseError& error) {
         std::fwrite(error.message.data(), 1, error.message.size(), stdout);
         std::fflush(stdout);

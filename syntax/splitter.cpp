@@ -188,9 +188,14 @@ Ref<StatementList> split_source(std::string_view text, int debug_level) {
     return list;
 }
 
+// Below this size a part is scanned as it stands: the partners pay off only
+// where long bracketed stretches would otherwise be scanned level by level.
+constexpr std::size_t partner_threshold = 4096;
+
 Ref<StatementList> split_region(SourceText& source, std::string_view region) {
     std::size_t begin = source.offset_of(region);
-    return split_span(Ref<SourceText>(&source), begin, begin + region.size(), 0, partners_of(source));
+    const std::uint32_t* partners = region.size() >= partner_threshold ? partners_of(source) : nullptr;
+    return split_span(Ref<SourceText>(&source), begin, begin + region.size(), 0, partners);
 }
 
 std::string_view strip_ends(std::string_view text) {

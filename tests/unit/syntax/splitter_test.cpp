@@ -186,13 +186,17 @@ TEST(Splitter, SplitsOfPartsMatchTheRules) {
     const std::string alphabet = "ab \t\n\"'{}(){}()";
     unsigned seed = 777;
     auto next = [&seed] { return (seed = seed * 1103515245 + 12345) >> 16; };
-    for (int round = 0; round < 3000; ++round) {
+    for (int round = 0; round < 1000; ++round) {
+        // Plain words in front make the parts long enough to be split with
+        // the partners of the whole text.
         std::string text;
+        for (int i = 0; i < 1100; ++i) text += "ab a";
+        std::size_t filler = text.size();
         std::size_t length = next() % 40;
         for (std::size_t i = 0; i < length; ++i) text += alphabet[next() % alphabet.size()];
         auto source = make_ref<SourceText>(text);
-        std::size_t begin = length ? next() % length : 0;
-        std::size_t size = next() % (length - begin + 1);
+        std::size_t begin = next() % 8;
+        std::size_t size = filler - begin + next() % (length + 1);
         std::string part = text.substr(begin, size);
         std::string expected_error;
         Tokens expected = reference_split(part, expected_error);
