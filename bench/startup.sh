@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # bench/startup.sh — the start-up cost of an empty program: velk running an
 # empty main.VELK beside lua5.4 running an empty .lua file. Prints the median
-# wall time and the median peak resident memory (GNU time's maximum resident
+# wall time, the mean processor time (user and system, from the kernel's
+# accounting of finished children: less disturbed by a busy machine than the
+# wall time) and the median peak resident memory (GNU time's maximum resident
 # set size) of each, and velk's ratio to Lua. The two run in turn, so that a
 # machine whose speed drifts slows both alike.
 # Usage: bench/startup.sh [VELK_BINARY] [RUNS]   (default: build/velk, 41)
@@ -17,13 +19,28 @@ trap 'rm -rf "$scratch"' EXIT
 : >"$scratch/empty.lua"
 cd "$scratch"
 
-# Wall time of one run in microseconds; bash's own clock, so no process is
-# started around the measured one.
-micros() {
-    local start=$EPOCHREALTIME
+# One run: its wall time in microseconds goes to FILE.wall, and the shell's
+# children's processor times before and after it to FILE.cpu. bash's own
+# clock and its builtin times, so no other process starts around the run.
+timed_run() {
+    local file="$1" start end
+    shift
+    times >>"$file.cpu"
+    start=$EPOCHREALTIME
     "$@" >/dev/null 2>&1
-    local end=$EPOCHREALTIME
-    echo $(( (${end/./} - ${start/./}) ))
+    end=$EPOCHREALTIME
+    times >>"$file.cpu"
+    echo $((${end/./} - ${start/./})) >>"$file.wall"
+}
+
+# Mean processor time per run in milliseconds, from the lines times wrote:
+# each run left two lines for the shell and two for its children.
+mean_cpu_ms() {
+    awk -v runs="$runs" '
+        function seconds(field,   part) { split(field, part, /[ms]/); return part[1] * 60 + part[2] }
+        NR % 4 == 2 { before = seconds($1) + seconds($2) }
+        NR % 4 == 0 { total += seconds($1) + seconds($2) - before }
+        END { printf "%.2f\n", total / runs * 1000 }' "$1"
 }
 
 peak_kib() {
@@ -36,21 +53,27 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 # Warm-up: the files and libraries are in the page cache before timing.
 for _ in 1 2 3; do "$velk" >/dev/null; lua5.4 empty.lua; done
 
-: >"$scratch/velk_us"; : >"$scratch/lua_us"; : >"$scratch/velk_kib"; : >"$scratch/lua_kib"
+: >"$scratch/velk_kib"; : >"$scratch/lua_kib"
 for _ in $(seq "$runs"); do
-    micros "$velk" >>"$scratch/velk_us"
-    micros lua5.4 empty.lua >>"$scratch/lua_us"
+    timed_run "$scratch/velk" "$velk"
+    timed_run "$scratch/lua" lua5.4 empty.lua
+done
+for _ in $(seq "$runs"); do
     peak_kib "$velk" >>"$scratch/velk_kib"
     peak_kib lua5.4 empty.lua >>"$scratch/lua_kib"
 done
 
-velk_us=$(median <"$scratch/velk_us")
-lua_us=$(median <"$scratch/lua_us")
+ms() { awk -v u="$1" 'BEGIN { printf "%.2f", u / 1000 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+velk_wall=$(median <"$scratch/velk.wall")
+lua_wall=$(median <"$scratch/lua.wall")
+velk_cpu=$(mean_cpu_ms "$scratch/velk.cpu")
+lua_cpu=$(mean_cpu_ms "$scratch/lua.cpu")
 velk_kib=$(median <"$scratch/velk_kib")
 lua_kib=$(median <"$scratch/lua_kib")
-echo "empty program, median of $runs runs (load: $(cut -d' ' -f1-3 /proc/loadavg))"
-printf '%-8s %10s %10s\n' "" "wall ms" "peak KiB"
-printf '%-8s %10.2f %10d\n' velk "$(awk -v u="$velk_us" 'BEGIN { print u / 1000 }')" "$velk_kib"
-printf '%-8s %10.2f %10d\n' lua5.4 "$(awk -v u="$lua_us" 'BEGIN { print u / 1000 }')" "$lua_kib"
-printf '%-8s %10.2f %10.2f\n' ratio "$(awk -v a="$velk_us" -v b="$lua_us" 'BEGIN { print a / b }')" \
-    "$(awk -v a="$velk_kib" -v b="$lua_kib" 'BEGIN { print a / b }')"
+echo "empty program, $runs runs each (load: $(cut -d' ' -f1-3 /proc/loadavg))"
+printf '%-8s %12s %12s %12s\n' "" "wall ms" "cpu ms" "peak KiB"
+printf '%-8s %12s %12s %12s\n' velk "$(ms "$velk_wall")" "$velk_cpu" "$velk_kib"
+printf '%-8s %12s %12s %12s\n' lua5.4 "$(ms "$lua_wall")" "$lua_cpu" "$lua_kib"
+printf '%-8s %12s %12s %12s\n' ratio "$(ratio "$velk_wall" "$lua_wall")" "$(ratio "$velk_cpu" "$lua_cpu")" \
+    "$(ratio "$velk_kib" "$lua_kib")"
