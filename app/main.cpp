@@ -14,6 +14,7 @@
 #include "base/error.h"
 #include "builtins/registry.h"
 #include "interp/executor.h"
+#include "interp/path_switch.h"
 #include "syntax/splitter.h"
 #include "window/window.h"
 
@@ -73,6 +74,9 @@ void* interpreter_thread(void*) { finish(run_guarded()); }
 }  // namespace
 
 int main() {
+#ifdef VELK_PLAIN_PATH
+    g_compiled_form = false;  // velk_plain: the reference build of the interpreter
+#endif
     static char output_buffer[1 << 16];
     std::setvbuf(stdout, output_buffer, _IOFBF, sizeof output_buffer);
     // Only the interpreter thread allocates: one malloc arena (the main one)

@@ -31,21 +31,38 @@ std::vector<std::string_view> split_at_dollar(std::string_view text) {
 }
 
 // Joins pieces with a "$" before each, then drops `head` leading bytes and the
-// last byte.
-std::string reassemble(const std::vector<std::string_view>& pieces, std::size_t head) {
+// last byte, and splits the result. When the pieces stand side by side in the
+// call token, the result is a stretch of it, split in place.
+Ref<StatementList> reassemble(const Token& call, const std::vector<std::string_view>& pieces, std::size_t head) {
+    std::size_t joined_size = 0;
+    bool side_by_side = true;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        joined_size += 1 + pieces[i].size();
+        if (i > 0 && pieces[i].data() != pieces[i - 1].data() + pieces[i - 1].size() + 1) side_by_side = false;
+    }
+    if (joined_size <= head) return split_source("");
+    if (side_by_side) {
+        std::string_view stretch(pieces.front().data() - 1 + head, joined_size - head - 1);
+        return split_region(*call.source, stretch);
+    }
     std::string joined;
     for (std::string_view piece : pieces) {
         joined += '$';
         joined += piece;
     }
-    if (joined.size() <= head) return std::string();
-    return joined.substr(head, joined.size() - head - 1);
+    return split_source(std::string_view(joined).substr(head, joined_size - head - 1));
 }
 
-Ref<CallShape> shape_call(const std::string& call_text) {
+bool is_blank_text(const StatementList& list) {
+    return list.statements.size() == 1 && list.statements.front().tokens.size() == 1 &&
+           list.statements.front().tokens.front().text.empty();
+}
+
+Ref<CallShape> shape_call(const Token& call) {
     auto shape = make_ref<CallShape>();
-    auto pieces = split_at_dollar(std::string_view(call_text).substr(1));
-    shape->callee.text = std::string(pieces.front());
+    auto pieces = split_at_dollar(call.text.substr(1));
+    shape->callee.text = pieces.front();
+    shape->callee.source = call.source;
     std::vector<std::string_view> argument_pieces;
     std::vector<std::string_view> pass_pieces;
     for (std::size_t i = 1; i < pieces.size(); ++i) {
@@ -53,20 +70,19 @@ Ref<CallShape> shape_call(const std::string& call_text) {
         (pass ? pass_pieces : argument_pieces).push_back(pieces[i]);
     }
     if (!argument_pieces.empty()) {
-        std::string text = reassemble(argument_pieces, 2);
         shape->has_arguments = true;
-        shape->arguments_empty = text.empty();
-        shape->arguments = split_source(text);
+        shape->arguments = reassemble(call, argument_pieces, 2);
+        shape->arguments_empty = is_blank_text(*shape->arguments);
     }
     if (!pass_pieces.empty()) {
         shape->has_pass_list = true;
-        shape->pass_list = split_source(reassemble(pass_pieces, 3));
+        shape->pass_list = reassemble(call, pass_pieces, 3);
     }
     return shape;
 }
 
 const CallShape& call_shape(const Token& call) {
-    if (!call.call_shape) call.call_shape = shape_call(call.text);
+    if (!call.call_shape) call.call_shape = shape_call(call);
     return *call.call_shape;
 }
 
@@ -126,7 +142,11 @@ const StatementList& function_body(const SharedText& source) {
     static const Ref<StatementList> empty_body = split_source("");
     if (!source.shared) return *empty_body;
     TextBuffer& buffer = *source.shared;
-    if (!buffer.body_split) buffer.body_split = split_source(strip_ends(buffer.bytes));
+    if (!buffer.body_split) {
+        buffer.body_split = buffer.origin ? split_region(*buffer.origin, strip_ends(std::string_view(
+                                                buffer.origin->bytes).substr(buffer.origin_offset, buffer.bytes.size())))
+                                          : split_source(strip_ends(buffer.bytes));
+    }
     return *buffer.body_split;
 }
 
@@ -151,7 +171,7 @@ Value call_function(const Token& call, const View& view) {
     if (call.text.empty() || call.text.front() != '$') return Value();
     check_stack_depth();
     const CallShape& shape = call_shape(call);
-    if (shape.callee.text.empty()) raise_error("call '" + call.text + "' has no callee");
+    if (shape.callee.text.empty()) raise_error("call '" + std::string(call.text) + "' has no callee");
     Value callee = evaluate_token(shape.callee, view, true);
     VariableTable call_table = shape.has_pass_list ? pass_table(shape, view) : materialise_view(view);
     bind_arguments(call_table, shape, callee, view);

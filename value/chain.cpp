@@ -39,7 +39,7 @@ Pass read_pass(const TokenList& tokens, std::size_t& next, const OperandReader& 
 // The right operand of a pass, checked once its left operand has been read.
 const Token& right_operand(const Pass& pass, const OperandReader& reader) {
     if (!pass.right) {
-        raise_error(reader.incomplete("operator '" + pass.op->text + "' has no right operand", reader.context));
+        raise_error(reader.incomplete("operator '" + std::string(pass.op->text) + "' has no right operand", reader.context));
     }
     return *pass.right;
 }
@@ -62,7 +62,7 @@ Value evaluate_chain(const std::vector<Token>& tokens, const OperandReader& read
     while (next < tokens.size()) {
         const Token& pending = tokens[next++];
         if (next == tokens.size()) {
-            raise_error(reader.incomplete("expression ends with the operator '" + pending.text + "'", reader.context));
+            raise_error(reader.incomplete("expression ends with the operator '" + std::string(pending.text) + "'", reader.context));
         }
         Pass pass = read_pass(tokens, next, reader);
         Value a = apply_operator(accumulator, read(*pass.operand), pending.text);
