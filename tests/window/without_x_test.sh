@@ -24,7 +24,7 @@ fi
 # The binary's own libraries, each at the path the loader looks for it, less
 # any X11, GL or xcb library: a binary that needed one would not start.
 window_library='/lib(X|GL|xcb|EGL|OpenGL)[^/]*$'
-root=(--tmpfs / --proc /proc --dev /dev --dir /tmp)
+root=(--tmpfs / --proc /proc --dev /dev)
 while read -r library; do
     [[ "$library" =~ $window_library ]] || root+=(--ro-bind "$library" "$library")
 done < <(ldd "$velk" | awk '$2 == "=>" && $3 ~ /^\// { print $3 } $1 ~ /^\// { print $1 }')
