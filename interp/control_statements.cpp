@@ -2,7 +2,9 @@
 // their body runs and how an `end` inside a body leaves the enclosing block.
 #include "base/error.h"
 #include "interp/evaluate.h"
+#include "interp/compiled_expression.h"
 #include "interp/executor.h"
+#include "interp/path_switch.h"
 #include "syntax/splitter.h"
 #include "value/convert.h"
 
@@ -14,6 +16,7 @@ VariableTable block_table(const Run& run) {
 }
 
 bool holds(const Token& condition, const Run& run) {
+    if (g_compiled_form) return compiled_truth(compiled_expression(condition), run.view());
     return integer_of(evaluate_token(condition, run.view(), true)) != 0;
 }
 

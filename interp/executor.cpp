@@ -5,7 +5,9 @@
 
 #include "base/error.h"
 #include "base/stack_guard.h"
+#include "interp/compiled_expression.h"
 #include "interp/evaluate.h"
+#include "interp/path_switch.h"
 #include "syntax/splitter.h"
 #include "value/global_table.h"
 
@@ -64,8 +66,33 @@ void run_assignment(Run& run, const Statement& statement) {
     }
 }
 
+// The compiled assignment: the value is read in place where it can be, and
+// an update of a plain number or string target works in the target itself.
+void run_compiled_assignment(Run& run, const Statement& statement) {
+    const auto& words = statement.words;
+    if (words.size() < 3) raise_incomplete_assignment(statement);
+    ValueRef target = assignment_target(run, *words[0]);
+    Value scratch;
+    const Value& value = evaluate_compiled(compiled_expression(*words[2]), run.view(), false, scratch);
+    std::string_view op = words[1]->text;
+    if (op.size() > 1) return update_in_place(*target, value, operator_of(op.substr(0, 1)));
+    if (&value == &scratch) {
+        *target = std::move(scratch);
+    } else {
+        *target = value;
+    }
+}
+
 void run_end(Run& run, const Statement& statement) {
-    if (statement.words.size() > 1) run.result.emplace(evaluate_token(*statement.words[1], run.view(), true));
+    if (statement.words.size() > 1) {
+        if (g_compiled_form) {
+            Value scratch;
+            const Value& value = evaluate_compiled(compiled_expression(*statement.words[1]), run.view(), true, scratch);
+            run.result.emplace(&value == &scratch ? std::move(scratch) : value);
+        } else {
+            run.result.emplace(evaluate_token(*statement.words[1], run.view(), true));
+        }
+    }
     run.ended = true;
 }
 
@@ -96,6 +123,8 @@ void run_statement(Run& run, const Statement& statement) {
         run_keyword(run, keyword, statement);
     } else if (first.text.front() == '$') {
         call_function(first, run.view());
+    } else if (g_compiled_form) {
+        run_compiled_assignment(run, statement);
     } else {
         run_assignment(run, statement);
     }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/memo_slot.h"
 #include "base/name.h"
 #include "base/ref.h"
 #include "syntax/shared_text.h"
@@ -53,6 +54,8 @@ struct Token {
     mutable long double literal_float = 0.0L;
     // Memo: the pieces of a call token ("$callee$(args)$L(names)").
     mutable Ref<CallShape> call_shape;
+    // Memo: the token's compiled form as an expression, made by the interpreter.
+    mutable MemoSlot compiled;
 };
 
 struct Statement {
@@ -74,6 +77,8 @@ struct CallShape : RefCounted {
     Ref<StatementList> arguments;
     bool has_pass_list = false;
     Ref<StatementList> pass_list;
+    // Memo: the call's compiled form, made by the interpreter.
+    mutable MemoSlot compiled;
 };
 
 // The interned name equal to the token's text, or nullptr while no table has

@@ -8,10 +8,6 @@
 #include "value/convert.h"
 #include "value/operators.h"
 
-namespace {
-
-enum class Op { And, Or, Equal, NotEqual, Greater, GreaterEqual, Less, LessEqual, Plus, Minus, Times, Divide, Member, Unknown };
-
 Op operator_of(std::string_view name) {
     switch (name.size()) {
     case 1:
@@ -38,6 +34,8 @@ Op operator_of(std::string_view name) {
     }
     return Op::Unknown;
 }
+
+namespace {
 
 std::int64_t wrap_add(std::int64_t a, std::int64_t b) {
     return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + static_cast<std::uint64_t>(b));
@@ -85,6 +83,13 @@ Value repeat(const Value& left, const Value& right) {
     return make_string(std::move(out));
 }
 
+// Division by zero gives 0; the one quotient that does not fit is an error.
+std::int64_t integer_quotient(std::int64_t a, std::int64_t b) {
+    if (a == 0 || b == 0) return 0;
+    if (a == INT64_MIN && b == -1) raise_error("integer division overflow: the most negative integer divided by -1");
+    return a / b;
+}
+
 Value divide(const Value& left, const Value& right) {
     if (left.type() == Tag::Float || right.type() == Tag::Float) {
         long double a = float_of(left);
@@ -95,10 +100,7 @@ Value divide(const Value& left, const Value& right) {
     }
     std::int64_t a = integer_of(left);
     if (a == 0) return make_integer(0);
-    std::int64_t b = integer_of(right);
-    if (b == 0) return make_integer(0);
-    if (a == INT64_MIN && b == -1) raise_error("integer division overflow: the most negative integer divided by -1");
-    return make_integer(a / b);
+    return make_integer(integer_quotient(a, integer_of(right)));
 }
 
 Value arithmetic(const Value& left, const Value& right, Op op) {
@@ -153,7 +155,10 @@ bool values_equal(const Value& a, const Value& b) {
 }
 
 Value apply_operator(const Value& left, const Value& right, std::string_view name) {
-    Op op = operator_of(name);
+    return apply_operator(left, right, operator_of(name));
+}
+
+Value apply_operator(const Value& left, const Value& right, Op op) {
     switch (op) {
     case Op::And: return logic(left, right, true);
     case Op::Or: return logic(left, right, false);
@@ -171,4 +176,24 @@ Value apply_operator(const Value& left, const Value& right, std::string_view nam
     case Op::Unknown: break;
     }
     return Value();
+}
+
+bool integer_operation(Op op, std::int64_t a, std::int64_t b, std::int64_t& result) {
+    switch (op) {
+    case Op::And: result = a != 0 && b != 0; return true;
+    case Op::Or: result = a != 0 || b != 0; return true;
+    case Op::Equal: result = a == b; return true;
+    case Op::NotEqual: result = a != b; return true;
+    case Op::Greater: result = a > b; return true;
+    case Op::GreaterEqual: result = a >= b; return true;
+    case Op::Less: result = a < b; return true;
+    case Op::LessEqual: result = a <= b; return true;
+    case Op::Plus: result = wrap_add(a, b); return true;
+    case Op::Minus: result = wrap_sub(a, b); return true;
+    case Op::Times: result = wrap_mul(a, b); return true;
+    case Op::Divide: result = integer_quotient(a, b); return true;
+    case Op::Member:
+    case Op::Unknown: break;
+    }
+    return false;
 }

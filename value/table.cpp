@@ -10,7 +10,7 @@ namespace {
 
 bool name_less(const Binding& binding, Name name) { return binding.name < name; }
 
-std::vector<Binding>& mutable_entries(VariableTable& table) {
+BindingVector& mutable_entries(VariableTable& table) {
     if (!table.data) {
         table.data = make_ref<TableData>();
         table.data->entries.reserve(4);
@@ -67,6 +67,21 @@ void table_set(VariableTable& table, std::string_view name, Ref<Value> value) {
 }
 
 void release_table(VariableTable& table) { table.clear(); }
+
+void reserve_room(VariableTable& table, std::size_t room) {
+    std::size_t wanted = table.size() + room;
+    if (table.data && table.data.unique()) {
+        table.data->entries.reserve(wanted);
+        return;
+    }
+    auto fresh = make_ref<TableData>();
+    fresh->entries.reserve(wanted);
+    if (table.data) {
+        fresh->entries = table.data->entries;  // keeps the reserved capacity
+        fresh->has_global_names = table.data->has_global_names;
+    }
+    table.data = std::move(fresh);
+}
 
 std::vector<const Binding*> ordered_bindings(const VariableTable& table) {
     std::vector<const Binding*> order;
