@@ -12,6 +12,15 @@ struct MemoSlot {
     MemoSlot(const MemoSlot&) = delete;
     MemoSlot& operator=(const MemoSlot&) = delete;
     MemoSlot(MemoSlot&& other) noexcept : memo(other.memo), free_memo(other.free_memo) { other.memo = nullptr; }
+    MemoSlot& operator=(MemoSlot&& other) noexcept {
+        if (this != &other) {
+            if (memo) free_memo(memo);
+            memo = other.memo;
+            free_memo = other.free_memo;
+            other.memo = nullptr;
+        }
+        return *this;
+    }
     ~MemoSlot() {
         if (memo) free_memo(memo);
     }

@@ -2,6 +2,7 @@
 // their compiled form.
 #include "interp/compiled_expression.h"
 
+#include <memory>
 #include <string>
 
 #include "base/error.h"
@@ -18,6 +19,20 @@ namespace {
 
 // ---- compiling
 
+// A sub-expression is compiled along with its expression, so that it is known
+// whether it can run code. When its text does not split or nests too deep,
+// compiling waits until it is reached, where evaluating the text would fail.
+void compile_sub_expression(CompiledOperand& operand) {
+    try {
+        operand.sub = &compiled_expression(*operand.token);
+        operand.may_run_code = operand.sub->may_run_code;
+    } catch (const ParseError&) {
+        operand.may_run_code = true;
+    } catch (const VelkError&) {
+        operand.may_run_code = true;
+    }
+}
+
 CompiledOperand compile_operand(const Token& token) {
     CompiledOperand operand;
     operand.token = &token;
@@ -31,8 +46,7 @@ CompiledOperand compile_operand(const Token& token) {
         break;
     case LiteralForm::Parenthesised:
         operand.form = OperandForm::Parenthesised;
-        operand.sub = const_cast<CompiledExpression*>(&compiled_expression(token));
-        operand.may_run_code = operand.sub->may_run_code;
+        compile_sub_expression(operand);
         break;
     case LiteralForm::Brace:
         operand.form = OperandForm::Brace;
@@ -109,9 +123,9 @@ void compile_chain(CompiledExpression& expression, const std::vector<Token>& tok
     }
 }
 
-CompiledExpression* compile(const Token& token) {
+std::unique_ptr<CompiledExpression> compile(const Token& token) {
     check_stack_depth();
-    auto* expression = new CompiledExpression();
+    auto expression = std::make_unique<CompiledExpression>();
     if (!token.text.empty() && token.text.front() == '(') {
         const std::vector<Token>& tokens = split_inner(token).statements.front().tokens;
         if (tokens.size() == 1 && !is_not_token(tokens.front().text)) {
@@ -234,7 +248,8 @@ const Value& read_form(const CompiledOperand& operand, const View& view, bool ru
     case OperandForm::Call: scratch = call_function(*operand.token, view); return scratch;
     case OperandForm::Parenthesised: {
         check_stack_depth();
-        const Value& result = evaluate_compiled(*operand.sub, view, true, scratch);
+        const CompiledExpression& sub = operand.sub ? *operand.sub : compiled_expression(*operand.token);
+        const Value& result = evaluate_compiled(sub, view, true, scratch);
         return operand.copy ? into_scratch(result, scratch) : result;
     }
     case OperandForm::ObjectText: scratch = read_class_token(*operand.token); return scratch;
@@ -294,7 +309,7 @@ void update_in_place(Value& target, const Value& right, Op op) {
 
 const CompiledExpression& compiled_expression(const Token& token) {
     if (CompiledExpression* made = token.compiled.get<CompiledExpression>()) return *made;
-    return token.compiled.put(compile(token));
+    return token.compiled.put(compile(token).release());
 }
 
 const Value& evaluate_compiled(const CompiledExpression& expression, const View& view, bool run_blocks,

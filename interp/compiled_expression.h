@@ -40,7 +40,7 @@ struct CompiledOperand {
     bool copy = false;       // a later operand may run code: take a copy of a variable
     bool may_run_code = false;
     Value constant;          // Constant, and the function of a Brace
-    CompiledExpression* sub = nullptr;  // Parenthesised: the token's own compiled form
+    const CompiledExpression* sub = nullptr;  // Parenthesised: the token's own compiled form, once made
 };
 
 // One pass of the chain: [not] operand [operator right-operand], combined with

@@ -61,6 +61,8 @@ struct Token {
 struct Statement {
     std::vector<Token> tokens;         // every token, empty ones included
     std::vector<const Token*> words;   // the non-empty tokens, in order
+    // Memo: what the statement is and its parts, made by the interpreter.
+    mutable MemoSlot compiled;
 };
 
 struct StatementList : RefCounted {
@@ -84,7 +86,11 @@ struct CallShape : RefCounted {
 // The interned name equal to the token's text, or nullptr while no table has
 // bound that name (memoised in the token).
 Name find_token_name(const Token& token);
-inline Name token_name(const Token& token) { return token.name ? token.name : find_token_name(token); }
+inline Name token_name(const Token& token) {
+    if (token.name) return token.name;
+    if (token.name_generation_seen == name_generation()) return nullptr;  // checked since the last new name
+    return find_token_name(token);
+}
 
 // The statement keyword the token is, or Keyword::None (memoised in the token).
 Keyword keyword_of(const Token& token);

@@ -8,6 +8,12 @@
 #include "value/convert.h"
 #include "value/operators.h"
 
+std::int64_t integer_quotient(std::int64_t a, std::int64_t b) {
+    if (a == 0 || b == 0) return 0;
+    if (a == INT64_MIN && b == -1) raise_error("integer division overflow: the most negative integer divided by -1");
+    return a / b;
+}
+
 Op operator_of(std::string_view name) {
     switch (name.size()) {
     case 1:
@@ -36,16 +42,6 @@ Op operator_of(std::string_view name) {
 }
 
 namespace {
-
-std::int64_t wrap_add(std::int64_t a, std::int64_t b) {
-    return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + static_cast<std::uint64_t>(b));
-}
-std::int64_t wrap_sub(std::int64_t a, std::int64_t b) {
-    return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) - static_cast<std::uint64_t>(b));
-}
-std::int64_t wrap_mul(std::int64_t a, std::int64_t b) {
-    return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) * static_cast<std::uint64_t>(b));
-}
 
 bool is_number(const Value& v) { return v.type() == Tag::Integer || v.type() == Tag::Float; }
 
@@ -81,13 +77,6 @@ Value repeat(const Value& left, const Value& right) {
     while (out.size() * 2 <= size) out.append(out.data(), out.size());
     out.append(out.data(), size - out.size());
     return make_string(std::move(out));
-}
-
-// Division by zero gives 0; the one quotient that does not fit is an error.
-std::int64_t integer_quotient(std::int64_t a, std::int64_t b) {
-    if (a == 0 || b == 0) return 0;
-    if (a == INT64_MIN && b == -1) raise_error("integer division overflow: the most negative integer divided by -1");
-    return a / b;
 }
 
 Value divide(const Value& left, const Value& right) {
@@ -176,24 +165,4 @@ Value apply_operator(const Value& left, const Value& right, Op op) {
     case Op::Unknown: break;
     }
     return Value();
-}
-
-bool integer_operation(Op op, std::int64_t a, std::int64_t b, std::int64_t& result) {
-    switch (op) {
-    case Op::And: result = a != 0 && b != 0; return true;
-    case Op::Or: result = a != 0 || b != 0; return true;
-    case Op::Equal: result = a == b; return true;
-    case Op::NotEqual: result = a != b; return true;
-    case Op::Greater: result = a > b; return true;
-    case Op::GreaterEqual: result = a >= b; return true;
-    case Op::Less: result = a < b; return true;
-    case Op::LessEqual: result = a <= b; return true;
-    case Op::Plus: result = wrap_add(a, b); return true;
-    case Op::Minus: result = wrap_sub(a, b); return true;
-    case Op::Times: result = wrap_mul(a, b); return true;
-    case Op::Divide: result = integer_quotient(a, b); return true;
-    case Op::Member:
-    case Op::Unknown: break;
-    }
-    return false;
 }

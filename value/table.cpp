@@ -20,15 +20,8 @@ BindingVector& mutable_entries(VariableTable& table) {
 
 }  // namespace
 
-const Ref<Value>* VariableTable::find_ref(Name name) const {
-    if (!data || !name) return nullptr;
+const Ref<Value>* VariableTable::search(Name name) const {
     const auto& entries = data->entries;
-    if (entries.size() <= 8) {  // small tables: a straight scan beats the search
-        for (const Binding& binding : entries) {
-            if (binding.name == name) return &binding.value;
-        }
-        return nullptr;
-    }
     auto it = std::lower_bound(entries.begin(), entries.end(), name, name_less);
     if (it == entries.end() || it->name != name) return nullptr;
     return &it->value;

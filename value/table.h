@@ -38,7 +38,17 @@ struct VariableTable {
     const Binding* end() const { return data ? data->entries.data() + data->entries.size() : nullptr; }
 
     Value* find(Name name) const;             // nullptr when absent
-    const Ref<Value>* find_ref(Name name) const;
+    const Ref<Value>* find_ref(Name name) const {
+        if (!data || !name) return nullptr;
+        const Binding* first = data->entries.data();
+        std::size_t count = data->entries.size();
+        if (count > 8) return search(name);
+        for (std::size_t i = 0; i < count; ++i) {  // small tables: a straight scan beats the search
+            if (first[i].name == name) return &first[i].value;
+        }
+        return nullptr;
+    }
+    const Ref<Value>* search(Name name) const;  // binary search of a larger table
     void set(Name name, Ref<Value> value);    // adds or replaces the reference
     bool erase(Name name);
     void clear() { data = nullptr; }
