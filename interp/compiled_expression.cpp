@@ -238,7 +238,8 @@ const Value& evaluate_chain(const CompiledExpression& expression, const View& vi
     return out;
 }
 
-const Value& read_form(const CompiledOperand& operand, const View& view, bool run_blocks, Value& scratch) {
+[[gnu::noinline]] const Value& read_form(const CompiledOperand& operand, const View& view, bool run_blocks,
+                                         Value& scratch) {
     switch (operand.form) {
     case OperandForm::Constant: return operand.constant;
     case OperandForm::Brace:
@@ -259,13 +260,21 @@ const Value& read_form(const CompiledOperand& operand, const View& view, bool ru
     return scratch;
 }
 
+[[gnu::noinline]] const Value& copy_variable(const Value& variable, Value& scratch) {
+    scratch = variable;
+    return scratch;
+}
+
 // A visible variable of the operand's text comes first, as for every operand.
-const Value& read_operand(const CompiledOperand& operand, const View& view, bool run_blocks, Value& scratch) {
-    if (const ValueRef* bound = view.find_ref(token_name(*operand.token))) {
-        if (!operand.copy) return **bound;
-        scratch = **bound;
-        return scratch;
+// Kept small so that it is inlined where operands are read; the rarer forms
+// are out of line.
+inline const Value& read_operand(const CompiledOperand& operand, const View& view, bool run_blocks, Value& scratch) {
+    if (Name name = token_name(*operand.token)) {
+        if (const ValueRef* bound = view.find_ref(name)) {
+            return operand.copy ? copy_variable(**bound, scratch) : **bound;
+        }
     }
+    if (operand.form == OperandForm::Constant) return operand.constant;
     return read_form(operand, view, run_blocks, scratch);
 }
 

@@ -96,7 +96,7 @@ VariableTable without_global_names(const VariableTable& table) {
 }
 
 VariableTable merge_tables(const VariableTable& under, const VariableTable& over) {
-    if (under.empty()) return over;
+    if (under.empty() || under.data == over.data) return over;  // one table merged with itself is itself
     if (over.empty()) return under;
     VariableTable result;
     result.data = make_ref<TableData>();

@@ -5,7 +5,7 @@
 
 VariableTable materialise_view(const View& view, std::size_t room) {
     VariableTable shared = view.shared ? *view.shared : VariableTable();
-    if (view.created && !view.created->empty()) {
+    if (view.created && !view.created->empty() && view.created->data != shared.data) {
         VariableTable created = view.globals ? without_global_names(*view.created) : *view.created;
         shared = merge_tables(created, shared);
     }
