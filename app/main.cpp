@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <new>
 #include <string>
@@ -18,6 +19,7 @@
 #include "interp/executor.h"
 #include "interp/path_switch.h"
 #include "syntax/splitter.h"
+#include "value/cycle_collector.h"
 #include "window/window.h"
 
 namespace {
@@ -64,11 +66,18 @@ int run_guarded() {
     return 1;
 }
 
-// Values may refer to each other in cycles; nothing is left to clean up, so
-// the process ends as soon as standard output is flushed.
+// Nothing is left to clean up, so the process ends as soon as standard output
+// is flushed. A sanitized build first frees the cycles nobody can reach any
+// more and ends through exit, so that the leak checker sees every Value the
+// run left behind.
 [[noreturn]] void finish(int exit_code) {
     std::fflush(stdout);
+#if defined(__SANITIZE_ADDRESS__)
+    collect_cycles();
+    std::exit(exit_code);
+#else
     _exit(exit_code);
+#endif
 }
 
 // Ends the process from the interpreter thread itself: no thread teardown

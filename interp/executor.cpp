@@ -10,6 +10,7 @@
 #include "interp/evaluate.h"
 #include "interp/path_switch.h"
 #include "syntax/splitter.h"
+#include "value/cycle_collector.h"
 #include "value/global_table.h"
 
 namespace {
@@ -201,6 +202,7 @@ BlockResult run_block(const StatementList& statements, VariableTable* shared, Va
     if (shared->data && shared->data->has_global_names) *shared = without_global_names(*shared);
     Run run{shared, created, std::nullopt, false};
     for (const Statement& statement : statements.statements) {
+        collect_cycles_when_due();
         if (g_foreign_values > 0) normalise_visible(run);
         if (statement.words.empty()) continue;
         run_statement(run, statement);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/small_pool.h"
+#include "value/value_heap.h"
 
 static_assert(sizeof(Value) == 32, "a Value record is 32 bytes");
 
@@ -131,6 +132,12 @@ void Value::drop_empty_extension() {
     }
 }
 
+bool Value::may_refer_to_values() const {
+    bool refers = false;
+    for_each_reference([&refers](const auto*) { refers = true; });
+    return refers;
+}
+
 // ---- construction, copying, release
 
 Value::Value(Tag tag) : payload_() { become(tag); }
@@ -254,9 +261,9 @@ void Value::destroy() {
     --release_depth;
 }
 
-void* Value::operator new(std::size_t size) { return small_allocate(size); }
+void* Value::operator new(std::size_t) { return allocate_value_block(); }
 
-void Value::operator delete(void* block) { small_free(block, sizeof(Value)); }
+void Value::operator delete(void* block) { free_value_block(block); }
 
 // ---- writing slots
 

@@ -177,6 +177,16 @@ struct Value : RefCounted {
     void set_arg_names(NameList names);
     void set_cache_holder(Ref<ParseCache> cache);
 
+    // The counted references this Value holds that can lead to other Values:
+    // its list items and members (own or foreign) and a method's owner.
+    // visit is called with an ItemData*, a TableData* or a Value*.
+    template <typename Visit>
+    void for_each_reference(Visit&& visit) const;
+    bool may_refer_to_values() const;
+    // Drops everything the Value holds and leaves it "unspecified" (the cycle
+    // collector's way of breaking a cycle of unreachable Values).
+    void drop_contents() { release_contents(); }
+
     // Changes the tag; every slot keeps its content.
     void retag(Tag tag);
     // Empties every payload slot that the tag does not use.
@@ -266,6 +276,20 @@ private:
     void take_contents(Value& from) noexcept;
     void copy_contents(const Value& from);
 };
+
+template <typename Visit>
+void Value::for_each_reference(Visit&& visit) const {
+    if (tag_ == Tag::List && payload_.items.data) visit(payload_.items.data.get());
+    if (tag_ == Tag::Scaffold && payload_.table.data) visit(payload_.table.data.get());
+    if (tag_ == Tag::Func) {
+        if (Value* owner = load_pointer<Value>()) visit(owner);
+    }
+    if (ext_) {
+        if (ItemData* items = ext_items().data.get()) visit(items);
+        if (TableData* table = ext_attributes().data.get()) visit(table);
+        if (Value* owner = ext_owner()) visit(owner);
+    }
+}
 
 // Number of live Values that may carry foreign payload; while it is 0 the
 // per-statement clean-up has nothing to do.

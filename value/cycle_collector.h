@@ -1,0 +1,22 @@
+// value/cycle_collector.h — frees Values that refer to each other in cycles
+// once nothing else refers to them: an object and its bound methods, a list
+// that holds itself. Reference counts free everything else at once.
+//
+// A collection looks at every Value in the heap that can refer to other
+// Values, and at the lists and member tables they hold. It subtracts from
+// each one's count the references that come from the others; what keeps a
+// count above zero is referred to from outside the heap — a variable table of
+// a running block or call, the GlobalTable, a Value the interpreter is working
+// on. Everything reachable from those stays; the rest can only be reached from
+// itself, and is freed.
+#pragma once
+#include "value/value_heap.h"
+
+// Collects now; gives the number of Values freed.
+std::size_t collect_cycles();
+
+// Collects when enough Values were made since the last collection. Called
+// where no Value is half made: between statements.
+inline void collect_cycles_when_due() {
+    if (g_values_made > g_values_allowed) collect_cycles();
+}

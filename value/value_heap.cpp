@@ -1,0 +1,70 @@
+// value/value_heap.cpp — the chunks and the free list of Value blocks.
+#include "value/value_heap.h"
+
+#include <cstring>
+#include <new>
+
+std::size_t g_values_made = 0;
+std::size_t g_values_allowed = 20000;
+ValueChunk* g_value_chunks = nullptr;
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+// A free block keeps its first 16 bytes readable (the walk reads its mark,
+// the free list its link); the rest is poisoned, so a use of a freed Value's
+// payload or extension is still reported.
+#define VELK_POISON_FREE(block) ASAN_POISON_MEMORY_REGION(static_cast<unsigned char*>(block) + 16, 16)
+#define VELK_UNPOISON(block) ASAN_UNPOISON_MEMORY_REGION(block, value_block_size)
+#else
+#define VELK_POISON_FREE(block)
+#define VELK_UNPOISON(block)
+#endif
+
+namespace {
+
+struct FreeBlock {
+    unsigned char header[8];  // the mark stands where a Value keeps its tag
+    FreeBlock* next;
+};
+static_assert(sizeof(FreeBlock) <= value_block_size);
+
+FreeBlock* free_blocks = nullptr;
+
+void mark_free(FreeBlock* block) {
+    std::memset(block->header, 0, sizeof block->header);
+    block->header[tag_offset] = free_block_mark;
+}
+
+void add_chunk() {
+    auto* chunk = new ValueChunk{g_value_chunks, static_cast<unsigned char*>(
+                                                     ::operator new(value_block_size * values_per_chunk))};
+    g_value_chunks = chunk;
+    for (std::size_t i = values_per_chunk; i-- > 0;) {
+        auto* block = reinterpret_cast<FreeBlock*>(chunk->blocks + i * value_block_size);
+        mark_free(block);
+        block->next = free_blocks;
+        free_blocks = block;
+        VELK_POISON_FREE(block);
+    }
+}
+
+}  // namespace
+
+void* allocate_value_block() {
+    if (!free_blocks) add_chunk();
+    FreeBlock* block = free_blocks;
+    free_blocks = block->next;
+    VELK_UNPOISON(block);
+    ++g_values_made;
+    return block;
+}
+
+// Blocks go back to the free list, never to the system: a program that made
+// many Values once is likely to make as many again.
+void free_value_block(void* block) {
+    auto* freed = static_cast<FreeBlock*>(block);
+    mark_free(freed);
+    freed->next = free_blocks;
+    free_blocks = freed;
+    VELK_POISON_FREE(freed);
+}

@@ -1,0 +1,43 @@
+// value/value_heap.h — where Value records live: fixed 32-byte blocks carved
+// from chunks, with a free list. Unlike the general small pool, the heap of
+// Values can be walked: the cycle collector visits every live Value in it.
+// A free block is marked in the byte where a live Value keeps its tag.
+#pragma once
+#include <cstddef>
+
+struct Value;
+
+void* allocate_value_block();
+void free_value_block(void* block);
+
+// Calls visit(value) for every Value in the heap that is alive (its block is
+// not free).
+template <typename Visit>
+void for_each_heap_value(Visit&& visit);
+
+// Values made since the last collection, and how many may be made before the
+// next one is due.
+extern std::size_t g_values_made;
+extern std::size_t g_values_allowed;
+
+// ---- implementation of the walk
+
+struct ValueChunk {
+    ValueChunk* next;
+    unsigned char* blocks;
+};
+extern ValueChunk* g_value_chunks;
+constexpr std::size_t value_block_size = 32;
+constexpr std::size_t values_per_chunk = 2048;
+constexpr unsigned char free_block_mark = 0xFF;
+constexpr std::size_t tag_offset = 4;  // where Value keeps its tag
+
+template <typename Visit>
+void for_each_heap_value(Visit&& visit) {
+    for (ValueChunk* chunk = g_value_chunks; chunk; chunk = chunk->next) {
+        for (std::size_t i = 0; i < values_per_chunk; ++i) {
+            unsigned char* block = chunk->blocks + i * value_block_size;
+            if (block[tag_offset] != free_block_mark) visit(*reinterpret_cast<Value*>(block));
+        }
+    }
+}
