@@ -37,10 +37,18 @@ void report_error(const char* kind, std::string message) {
     std::fflush(stderr);
 }
 
+// The lines after the error's own line: where it happened, then a hint.
+void report_trace(const ErrorTrace& trace) {
+    for (const std::string& line : trace.lines) std::fprintf(stderr, "  %s\n", line.c_str());
+    if (trace.lines_not_kept > 0) std::fprintf(stderr, "  ... %zu more\n", trace.lines_not_kept);
+    if (!trace.hint.empty()) std::fprintf(stderr, "  hint: %s\n", trace.hint.c_str());
+    std::fflush(stderr);
+}
+
 int run_bootstrap() {
     register_builtins();
     register_family(window_builtins());
-    Ref<StatementList> statements = split_source(bootstrap_text());
+    Ref<StatementList> statements = split_source(bootstrap_text(), "<bootstrap>");
     VariableTable start_table;
     table_set(start_table, "__REPL__", new_ref(make_string(std::string(bootstrap_text()))));
     run_block(*statements, &start_table, nullptr);
@@ -55,9 +63,11 @@ int run_guarded() {
     } catch (const ParseError& error) {
         std::fwrite(error.message.data(), 1, error.message.size(), stdout);
         std::fflush(stdout);
+        report_error("parse error", error.where);
         return 51;
     } catch (const VelkError& error) {
         report_error(error_kind_name(error.kind), error.message);
+        report_trace(error.trace);
     } catch (const std::bad_alloc&) {
         report_error("error", "out of memory");
     } catch (const std::exception& error) {

@@ -49,6 +49,14 @@ Value print(VariableTable& table) {
     return unspecified();
 }
 
+// A line read from standard input, marked as typed so that running it with
+// `exec` names it "<input>" in messages.
+Value typed_line(std::string text) {
+    SharedText line(std::move(text));
+    if (line.shared) line.shared->typed_at_prompt = true;
+    return make_string(std::move(line));
+}
+
 // When standard input and output are a terminal the line is edited. Otherwise
 // it is read as it comes; once input has ended or failed, every later call
 // answers "" at once, except at a terminal, where the end of input ends the
@@ -56,7 +64,7 @@ Value print(VariableTable& table) {
 Value input(VariableTable&) {
     static bool ended = false;
     std::fflush(stdout);
-    if (line_editing_available()) return make_string(read_edited_line());
+    if (line_editing_available()) return typed_line(read_edited_line());
     if (ended) return make_string(std::string());
     char* line = nullptr;
     std::size_t capacity = 0;
@@ -73,7 +81,7 @@ Value input(VariableTable&) {
         text.pop_back();
         if (!text.empty() && text.back() == '\r') text.pop_back();
     }
-    return make_string(std::move(text));
+    return typed_line(std::move(text));
 }
 
 // One key as a one-byte string; the end of standard input gives "".

@@ -5,6 +5,7 @@
 #include "base/error.h"
 #include "base/stack_guard.h"
 #include "interp/compiled_expression.h"
+#include "interp/error_context.h"
 #include "interp/evaluate.h"
 #include "interp/path_switch.h"
 #include "interp/executor.h"
@@ -195,5 +196,10 @@ Value call_function(const Token& call, const View& view) {
         static const Name self_name = intern_name("self");
         call_table.set(self_name, ValueRef(callee.owner()));
     }
-    return dispatch(callee, call_table);
+    try {
+        return dispatch(callee, call_table);
+    } catch (VelkError& error) {
+        note_leaving_call(error.trace);
+        throw;
+    }
 }

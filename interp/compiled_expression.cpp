@@ -7,6 +7,7 @@
 
 #include "base/error.h"
 #include "base/stack_guard.h"
+#include "interp/error_context.h"
 #include "interp/evaluate.h"
 #include "interp/executor.h"
 #include "syntax/splitter.h"
@@ -162,6 +163,17 @@ void set_integer(Value& out, std::int64_t number) {
 
 bool is_arithmetic(Op op) { return op == Op::Plus || op == Op::Minus || op == Op::Times; }
 
+// out = left op right by the operator itself; a text that does not read as a
+// number gets a hint on its way out.
+[[gnu::noinline]] void apply_general(Value& out, const Value& left, const Value& right, Op op) {
+    try {
+        out = apply_operator(left, right, op);
+    } catch (VelkError& error) {
+        if (error.trace.hint.empty()) error.trace.hint = conversion_hint(left, right, op);
+        throw;
+    }
+}
+
 // out = left op right, where out is the evaluation's own scratch Value (it
 // may be `left` itself: the running result). Works in place where the result
 // is exactly what apply_operator would make.
@@ -184,7 +196,7 @@ void apply_to(Value& out, const Value& left, const Value& right, Op op) {
             return;
         }
     }
-    out = apply_operator(left, right, op);
+    apply_general(out, left, right, op);
 }
 
 const Value& read_operand(const CompiledOperand& operand, const View& view, bool run_blocks, Value& scratch);
@@ -238,6 +250,18 @@ const Value& evaluate_chain(const CompiledExpression& expression, const View& vi
     return out;
 }
 
+// Reads the operand as a number again, which raises the error it raised when
+// compiled, now with a hint on what the text may have been meant to be.
+[[noreturn]] void raise_unreadable_operand(const Token& token, const View& view) {
+    try {
+        literal_scalar(token.text, literal_form(token.text));
+    } catch (VelkError& error) {
+        error.trace.hint = operand_hint(token.text, view);
+        throw;
+    }
+    raise_error("'" + std::string(token.text) + "' is no value");  // not reached: the text did not read
+}
+
 [[gnu::noinline]] const Value& read_form(const CompiledOperand& operand, const View& view, bool run_blocks,
                                          Value& scratch) {
     switch (operand.form) {
@@ -255,7 +279,7 @@ const Value& evaluate_chain(const CompiledExpression& expression, const View& vi
     }
     case OperandForm::ObjectText: scratch = read_class_token(*operand.token); return scratch;
     case OperandForm::Empty: raise_error("missing value: an empty expression");
-    case OperandForm::BadNumber: scratch = literal_scalar(operand.token->text, literal_form(operand.token->text)); return scratch;
+    case OperandForm::BadNumber: raise_unreadable_operand(*operand.token, view);
     }
     return scratch;
 }
@@ -313,7 +337,7 @@ void update_in_place(Value& target, const Value& right, Op op) {
             return target.set_real_value(op == Op::Plus ? a + b : op == Op::Minus ? a - b : a * b);
         }
     }
-    target = apply_operator(target, right, op);
+    apply_general(target, target, right, op);
 }
 
 const CompiledExpression& compiled_expression(const Token& token) {

@@ -6,6 +6,7 @@
 #include "base/error.h"
 #include "base/stack_guard.h"
 #include "interp/compiled_expression.h"
+#include "interp/error_context.h"
 #include "interp/executor.h"
 #include "interp/path_switch.h"
 #include "syntax/splitter.h"
@@ -93,7 +94,13 @@ Value evaluate_operand(const Token& token, const View& view, bool run_blocks) {
     case LiteralForm::Brace: return run_blocks ? run_brace_operand(token, view) : text_literal(token, Tag::Func);
     case LiteralForm::Quoted: return text_literal(token, Tag::String);
     case LiteralForm::Float:
-    case LiteralForm::Integer: return number_literal(token, form);
+    case LiteralForm::Integer:
+        try {
+            return number_literal(token, form);
+        } catch (VelkError& error) {
+            error.trace.hint = operand_hint(token.text, view);
+            throw;
+        }
     }
     return Value();
 }

@@ -7,6 +7,7 @@
 #include "base/error.h"
 #include "base/stack_guard.h"
 #include "interp/compiled_expression.h"
+#include "interp/error_context.h"
 #include "interp/evaluate.h"
 #include "interp/path_switch.h"
 #include "syntax/splitter.h"
@@ -205,7 +206,12 @@ BlockResult run_block(const StatementList& statements, VariableTable* shared, Va
         collect_cycles_when_due();
         if (g_foreign_values > 0) normalise_visible(run);
         if (statement.words.empty()) continue;
-        run_statement(run, statement);
+        try {
+            run_statement(run, statement);
+        } catch (VelkError& error) {
+            note_statement(error.trace, statement);
+            throw;
+        }
         if (run.ended) break;
     }
     return BlockResult{std::move(run.result), run.ended};

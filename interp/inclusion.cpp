@@ -6,6 +6,7 @@
 
 #include "base/error.h"
 #include "base/output.h"
+#include "interp/error_context.h"
 #include "interp/evaluate.h"
 #include "interp/executor.h"
 #include "syntax/splitter.h"
@@ -57,9 +58,14 @@ std::string read_included_file(const std::string& path) {
     return content;
 }
 
-void run_in_current_scope(Run& run, std::string_view text) {
-    Ref<StatementList> statements = split_source(text);
-    run_block(*statements, run.shared, run.created);
+void run_in_current_scope(Run& run, std::string_view text, std::string_view name) {
+    Ref<StatementList> statements = split_source(text, name);
+    try {
+        run_block(*statements, run.shared, run.created);
+    } catch (VelkError& error) {
+        note_leaving_call(error.trace);
+        throw;
+    }
 }
 
 // Files that include each other without end stop here rather than after
@@ -78,7 +84,7 @@ void run_also(Run& run, const Statement& statement) {
     std::string content = read_included_file(path);
     ++inclusion_depth;
     try {
-        run_in_current_scope(run, content);
+        run_in_current_scope(run, content, path);
     } catch (...) {
         --inclusion_depth;
         throw;
@@ -88,6 +94,9 @@ void run_also(Run& run, const Statement& statement) {
 
 void run_exec(Run& run, const Statement& statement) {
     require_operands(statement, 1, "exec text");
-    std::string text = text_of(evaluate_token(*statement.words[1], run.view(), true));
-    run_in_current_scope(run, text);
+    Value operand = evaluate_token(*statement.words[1], run.view(), true);
+    std::string_view name = operand.type() == Tag::String && operand.text().shared && operand.text().shared->typed_at_prompt
+                                ? "<input>"
+                                : "<exec>";
+    run_in_current_scope(run, text_of(operand), name);
 }

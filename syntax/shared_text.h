@@ -27,6 +27,8 @@ struct TextBuffer : RefCounted {
     Ref<StatementList> body_split;
     // Memo: the interned name equal to the bytes, once one exists.
     Name name = nullptr;
+    // The bytes are a line read at the prompt (what `exec` of them is named).
+    bool typed_at_prompt = false;
 
     TextBuffer();
     ~TextBuffer();

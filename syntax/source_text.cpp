@@ -39,6 +39,12 @@ void pair_quotes(const std::string& bytes, std::vector<std::uint32_t>& partners)
 
 }  // namespace
 
+std::size_t SourceText::line_at(std::size_t offset) const {
+    std::size_t line = 1;
+    for (std::size_t i = 0; i < offset && i < bytes.size(); ++i) line += bytes[i] == '\n';
+    return line;
+}
+
 const std::uint32_t* partners_of(SourceText& source) {
     if (source.bytes.size() >= SourceText::no_partner) return nullptr;
     if (source.partners.empty() && !source.bytes.empty()) {

@@ -17,6 +17,7 @@
 
 struct SourceText : RefCounted {
     std::string bytes;
+    std::string name = "<text>";  // where the text came from, for messages: a file, "<exec>", ...
     // For each "(", "{", '"' and "'": where the stretch it opens ends, by the
     // splitter's rules for a stretch opened there (parentheses count only
     // parentheses, braces only braces, a quote ends at the next same quote);
@@ -29,6 +30,8 @@ struct SourceText : RefCounted {
 
     // Where the text of a view into these bytes begins.
     std::size_t offset_of(std::string_view part) const { return static_cast<std::size_t>(part.data() - bytes.data()); }
+    // The line (from 1) that the byte at this offset stands on.
+    std::size_t line_at(std::size_t offset) const;
 };
 
 // The partners of the text's openers, made once (nullptr for texts too long

@@ -38,14 +38,24 @@ struct DelimiterState {
     }
 };
 
-[[noreturn]] void raise_parse_error(const DelimiterState& s) {
+const char* left_open(const DelimiterState& s) {
+    if (s.braces) return "a brace";
+    if (s.parens) return "a parenthesis";
+    if (s.double_quote) return "a double quote";
+    return "a single quote";
+}
+
+// `opened_at` is where the stretch that is still open began.
+[[noreturn]] void raise_parse_error(const DelimiterState& s, const SourceText& source, std::size_t opened_at) {
     std::string message = "parser error, markers over 1, grammatically not valid.";
     for (int part : {s.braces, s.parens, s.double_quote, s.single_quote, 0}) {
         message += std::to_string(part);
         message += '/';
     }
+    std::string where = source.name + ":" + std::to_string(source.line_at(opened_at)) + ": " + left_open(s) +
+                        " opened here is never closed";
     prepare_to_unwind();
-    throw ParseError{std::move(message)};
+    throw ParseError{std::move(message), std::move(where)};
 }
 
 // Tokens are contiguous stretches of the text: a character is dropped only
@@ -122,6 +132,7 @@ Ref<StatementList> split_span(Ref<SourceText> source, std::size_t begin, std::si
     if (debug_level == 1) write_out("debugging mode is activated, printing debug information while parsing.\n");
     DelimiterState state;
     bool line_start = false;
+    std::size_t opened_at = begin;
     for (std::size_t i = begin; i < end; ++i) {
         char c = text.bytes[i];
         if (debug_level != 0) trace_character(i - begin, c);
@@ -132,6 +143,7 @@ Ref<StatementList> split_span(Ref<SourceText> source, std::size_t begin, std::si
         }
         bool opens = state.depth() == 0;
         state.update(c);
+        if (opens && state.depth() != 0) opened_at = i;
         bool blank = c == ' ' || c == '\t';
         if (blank && line_start) continue;
         line_start = false;
@@ -149,7 +161,7 @@ Ref<StatementList> split_span(Ref<SourceText> source, std::size_t begin, std::si
             }
         }
     }
-    if (state.depth() != 0) raise_parse_error(state);
+    if (state.depth() != 0) raise_parse_error(state, text, opened_at);
     return builder.finish();
 }
 
@@ -170,21 +182,25 @@ constexpr std::size_t memo_entry_limit = 200000;
 
 }  // namespace
 
-Ref<StatementList> split_fresh(std::string_view text, int debug_level) {
+Ref<StatementList> split_fresh(std::string_view text, int debug_level, std::string_view name) {
     auto source = make_ref<SourceText>(std::string(text));
+    source->name = std::string(name);
     std::size_t size = source->bytes.size();
     return split_span(std::move(source), 0, size, debug_level, nullptr);
 }
 
-Ref<StatementList> split_source(std::string_view text, int debug_level) {
-    if (debug_level != 0) return split_fresh(text, debug_level);
+Ref<StatementList> split_source(std::string_view text, std::string_view name) {
     SplitMemo& m = memo();
     auto found = m.lists.find(text);
-    if (found != m.lists.end()) return found->second;
-    Ref<StatementList> list = split_fresh(text, 0);
-    if (m.text_bytes + text.size() > memo_byte_limit || m.lists.size() >= memo_entry_limit) clear_split_memo();
+    if (found != m.lists.end() && found->second->source->name == name) return found->second;
+    Ref<StatementList> list = split_fresh(text, 0, name);
+    if (found != m.lists.end()) {
+        m.lists.erase(found);  // the same text under another name: the newer one is kept
+    } else {
+        if (m.text_bytes + text.size() > memo_byte_limit || m.lists.size() >= memo_entry_limit) clear_split_memo();
+        m.text_bytes += text.size();
+    }
     m.lists.emplace(std::string_view(list->source->bytes), list);
-    m.text_bytes += text.size();
     return list;
 }
 

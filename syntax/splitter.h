@@ -7,10 +7,11 @@
 #include "syntax/statement.h"
 
 // Raises ParseError when the delimiters are unbalanced at the end of the text.
-Ref<StatementList> split_source(std::string_view text, int debug_level = 0);
+// The name says where the text came from (a file, "<exec>", ...) in messages.
+Ref<StatementList> split_source(std::string_view text, std::string_view name = "<text>");
 // The same without the memo: for texts that are read once (list and object
 // text), whose split need not outlive its use.
-Ref<StatementList> split_fresh(std::string_view text, int debug_level = 0);
+Ref<StatementList> split_fresh(std::string_view text, int debug_level = 0, std::string_view name = "<text>");
 // Splits a part of a source text in place: the tokens are views into the same
 // bytes. The region must lie inside the source's bytes.
 Ref<StatementList> split_region(SourceText& source, std::string_view region);

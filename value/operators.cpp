@@ -14,6 +14,11 @@ std::int64_t integer_quotient(std::int64_t a, std::int64_t b) {
     return a / b;
 }
 
+std::string_view operator_name(Op op) {
+    static constexpr std::string_view names[] = {"and", "or", "==", "!=", ">", ">=", "<", "<=", "+", "-", "*", "/", "->", ""};
+    return names[static_cast<int>(op)];
+}
+
 Op operator_of(std::string_view name) {
     switch (name.size()) {
     case 1:

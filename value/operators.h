@@ -12,6 +12,8 @@ enum class Op : std::uint8_t {
 
 // The operator a name stands for (byte for byte), or Op::Unknown.
 Op operator_of(std::string_view name);
+// The name of an operator ("" for Op::Unknown).
+std::string_view operator_name(Op op);
 
 // The result of `left op right`; an unknown operator gives "unspecified".
 Value apply_operator(const Value& left, const Value& right, std::string_view op);

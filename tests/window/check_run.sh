@@ -6,8 +6,9 @@
 #   FOLDER       holds main.VELK; the command runs there
 #   STATUS       the exit status expected
 #   STDOUT_LINE  a line standard output must hold ("" checks nothing)
-#   ERROR_START  what standard error's one line begins with ("" for a run
-#                that must leave standard error empty)
+#   ERROR_START  what standard error's one error line begins with ("" for a
+#                run that must leave standard error empty); the lines after it
+#                that say where the error happened are indented
 # Counts into the globals passed and failed and prints one line per case.
 passed=0
 failed=0
@@ -18,15 +19,17 @@ check_run() {
     local actual=0
     (cd "$folder" && timeout 30 "$@" >"$folder/stdout" 2>"$folder/stderr") || actual=$?
     local problem=""
-    local error_lines
-    error_lines="$(wc -l <"$folder/stderr")"
+    local error_lines context_lines
+    error_lines="$(grep -c '^velk: ' "$folder/stderr" || true)"
+    context_lines="$(grep -c '^  ' "$folder/stderr" || true)"
     if [[ "$actual" != "$status" ]]; then
         problem="exit status $actual, expected $status"
     elif [[ -n "$stdout_line" ]] && ! grep -qxF -- "$stdout_line" "$folder/stdout"; then
         problem="standard output lacks the line \"$stdout_line\""
-    elif [[ -z "$error_start" && "$error_lines" != 0 ]]; then
+    elif [[ -z "$error_start" && -s "$folder/stderr" ]]; then
         problem="standard error is not empty"
-    elif [[ -n "$error_start" && ("$error_lines" != 1 || "$(head -n 1 "$folder/stderr")" != "$error_start"*) ]]; then
+    elif [[ -n "$error_start" && ("$error_lines" != 1 || "$(head -n 1 "$folder/stderr")" != "$error_start"* ||
+        $((error_lines + context_lines)) != "$(wc -l <"$folder/stderr")") ]]; then
         problem="standard error is not the one line \"$error_start...\""
     fi
     if [[ -z "$problem" ]]; then

@@ -54,8 +54,8 @@ for entry in "${cases[@]}"; do
     (cd "$dir" && timeout 30 env "${environment[@]}" "$velk" >"$dir/stdout" 2>"$dir/stderr")
     status=$?
     error_lines="$(grep -c '^velk: ' "$dir/stderr")"
-    last_line="$(tail -n 1 "$dir/stderr")"
-    if [[ "$status" == 1 && "$error_lines" == 1 && "$last_line" == "velk: error: $message"* ]]; then
+    error_line="$(grep '^velk: ' "$dir/stderr" || true)"
+    if [[ "$status" == 1 && "$error_lines" == 1 && "$error_line" == "velk: error: $message"* ]]; then
         passed=$((passed + 1))
         echo "ok    $name"
     else
