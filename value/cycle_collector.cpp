@@ -1,7 +1,13 @@
 // value/cycle_collector.cpp — trial deletion over the heap of Values.
+//
+// While a collection runs nothing else touches a reference count, so each
+// record taken into the graph lends its count field to the collection: it
+// holds the record's place in the node list (the count itself is kept in the
+// node and put back before anything is freed). Finding a record's node is
+// then one load instead of a search.
 #include "value/cycle_collector.h"
 
-#include <unordered_map>
+#include <type_traits>
 #include <vector>
 
 #include "value/value.h"
@@ -11,72 +17,102 @@ namespace {
 enum class NodeKind : unsigned char { Value, Items, Table };
 
 struct Node {
+    RefCounted* record;
     NodeKind kind;
-    long outside_refs;  // the count, less the references from other nodes
     bool reachable = false;
+    std::uint32_t count;  // the record's own reference count
+    long outside_refs;    // the count, less the references from other nodes
 };
 
-using Graph = std::unordered_map<const void*, Node>;
+struct Graph {
+    std::vector<Node> nodes;
+
+    static bool taken(const Value* value) { return value->in_collection(); }
+    static bool taken(const ItemData* items) { return items->in_collection; }
+    static bool taken(const TableData* table) { return table->in_collection; }
+    static void set_taken(Value* value, bool taken) { value->set_in_collection(taken); }
+    static void set_taken(ItemData* items, bool taken) { items->in_collection = taken; }
+    static void set_taken(TableData* table, bool taken) { table->in_collection = taken; }
+
+    template <typename Record>
+    void take(Record* record, NodeKind kind) {
+        if (taken(record)) return;
+        set_taken(record, true);
+        nodes.push_back(Node{record, kind, false, record->ref_count, static_cast<long>(record->ref_count)});
+        record->ref_count = static_cast<std::uint32_t>(nodes.size() - 1);
+    }
+    // The node of a record, or nullptr when the record is not in the graph.
+    template <typename Record>
+    Node* node_of(const Record* record) {
+        return taken(record) ? &nodes[record->ref_count] : nullptr;
+    }
+};
 
 template <typename Visit>
-void for_each_child(const void* key, NodeKind kind, Visit&& visit) {
-    switch (kind) {
-    case NodeKind::Value: static_cast<const Value*>(key)->for_each_reference(visit); break;
+void for_each_child(const Node& node, Visit&& visit) {
+    switch (node.kind) {
+    case NodeKind::Value: static_cast<const Value*>(node.record)->for_each_reference(visit); break;
     case NodeKind::Items:
-        for (const ValueRef& item : static_cast<const ItemData*>(key)->refs) visit(item.get());
+        for (const ValueRef& item : static_cast<const ItemData*>(node.record)->refs) visit(item.get());
         break;
     case NodeKind::Table:
-        for (const Binding& binding : static_cast<const TableData*>(key)->entries) visit(binding.value.get());
+        for (const Binding& binding : static_cast<const TableData*>(node.record)->entries) visit(binding.value.get());
         break;
     }
 }
 
-void add_container(Graph& graph, const ItemData* items) { graph.try_emplace(items, Node{NodeKind::Items, items->ref_count}); }
-void add_container(Graph& graph, const TableData* table) { graph.try_emplace(table, Node{NodeKind::Table, table->ref_count}); }
-void add_container(Graph&, const Value*) {}
-
-// The Values that can refer to others, and the containers they hold.
-Graph build_graph() {
-    Graph graph;
-    std::vector<const Value*> values;
-    for_each_heap_value([&](const Value& value) {
-        if (value.ref_count > 0 && value.may_refer_to_values()) values.push_back(&value);
+// The Values that can refer to others, and the lists and tables they hold.
+void build(Graph& graph) {
+    for_each_heap_value([&graph](Value& value) {
+        if (value.ref_count > 0 && value.may_refer_to_values()) graph.take(&value, NodeKind::Value);
     });
-    graph.reserve(values.size() * 2);
-    for (const Value* value : values) graph.try_emplace(value, Node{NodeKind::Value, value->ref_count});
-    for (const Value* value : values) {
-        value->for_each_reference([&graph](const auto* child) { add_container(graph, child); });
+    std::size_t values = graph.nodes.size();
+    for (std::size_t i = 0; i < values; ++i) {
+        static_cast<const Value*>(graph.nodes[i].record)->for_each_reference([&graph](auto* child) {
+            using Child = std::remove_const_t<std::remove_pointer_t<decltype(child)>>;
+            if constexpr (std::is_same_v<Child, ItemData>) graph.take(const_cast<ItemData*>(child), NodeKind::Items);
+            if constexpr (std::is_same_v<Child, TableData>) graph.take(const_cast<TableData*>(child), NodeKind::Table);
+        });
     }
-    return graph;
 }
 
 void subtract_inner_references(Graph& graph) {
-    for (auto& [key, node] : graph) {
-        for_each_child(key, node.kind, [&graph](const void* child) {
-            auto found = graph.find(child);
-            if (found != graph.end()) --found->second.outside_refs;
+    for (const Node& node : graph.nodes) {
+        for_each_child(node, [&graph](const auto* child) {
+            if (Node* target = graph.node_of(child)) --target->outside_refs;
         });
     }
 }
 
 void mark_reachable(Graph& graph) {
-    std::vector<std::pair<const void*, Node*>> pending;
-    for (auto& [key, node] : graph) {
-        if (node.outside_refs > 0) {
-            node.reachable = true;
-            pending.emplace_back(key, &node);
+    std::vector<std::size_t> pending;
+    for (std::size_t i = 0; i < graph.nodes.size(); ++i) {
+        if (graph.nodes[i].outside_refs > 0) {
+            graph.nodes[i].reachable = true;
+            pending.push_back(i);
         }
     }
     while (!pending.empty()) {
-        auto [key, node] = pending.back();
+        const Node& node = graph.nodes[pending.back()];
         pending.pop_back();
-        for_each_child(key, node->kind, [&](const void* child) {
-            auto found = graph.find(child);
-            if (found != graph.end() && !found->second.reachable) {
-                found->second.reachable = true;
-                pending.emplace_back(found->first, &found->second);
+        for_each_child(node, [&](const auto* child) {
+            Node* target = graph.node_of(child);
+            if (target && !target->reachable) {
+                target->reachable = true;
+                pending.push_back(static_cast<std::size_t>(target - graph.nodes.data()));
             }
         });
+    }
+}
+
+void give_counts_back(Graph& graph) {
+    for (Node& node : graph.nodes) {
+        node.record->ref_count = node.count;
+        switch (node.kind) {
+        case NodeKind::Value: Graph::set_taken(static_cast<Value*>(node.record), false); break;
+        case NodeKind::Items: Graph::set_taken(static_cast<ItemData*>(node.record), false); break;
+        case NodeKind::Table: Graph::set_taken(static_cast<TableData*>(node.record), false); break;
+        }
     }
 }
 
@@ -84,9 +120,9 @@ void mark_reachable(Graph& graph) {
 // and frees the lists and tables only they held), then lets them go.
 std::size_t free_unreachable(const Graph& graph) {
     std::vector<Value*> garbage;
-    for (const auto& [key, node] : graph) {
+    for (const Node& node : graph.nodes) {
         if (node.kind == NodeKind::Value && !node.reachable) {
-            auto* value = const_cast<Value*>(static_cast<const Value*>(key));
+            auto* value = static_cast<Value*>(node.record);
             ++value->ref_count;
             garbage.push_back(value);
         }
@@ -99,14 +135,16 @@ std::size_t free_unreachable(const Graph& graph) {
 }  // namespace
 
 std::size_t collect_cycles() {
-    Graph graph = build_graph();
+    Graph graph;
+    build(graph);
     subtract_inner_references(graph);
     mark_reachable(graph);
+    give_counts_back(graph);
     std::size_t freed = free_unreachable(graph);
     // The next collection is due when as many Values again have been made as
     // can refer to others now (at least a fixed number): collecting costs time
     // in proportion to the heap, so that keeps it in proportion to the work.
-    std::size_t remaining = graph.size() - freed;
+    std::size_t remaining = graph.nodes.size() - freed;
     g_values_made = 0;
     g_values_allowed = remaining > 20000 ? remaining : 20000;
     return freed;

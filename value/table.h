@@ -27,6 +27,7 @@ struct TableData : RefCounted {
 
     BindingVector entries;  // sorted by name address
     bool has_global_names = false;  // some entry is named like a GlobalTable entry
+    bool in_collection = false;     // taken into the cycle collector's graph
 };
 
 struct VariableTable {

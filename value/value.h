@@ -57,6 +57,7 @@ using NativeFunction = Value (*)(VariableTable& call_table);
 // vector until one of the copies changes its sequence.
 struct ItemData : RefCounted {
     std::vector<ValueRef> refs;
+    bool in_collection = false;  // taken into the cycle collector's graph
 };
 
 struct ItemList {
@@ -186,6 +187,11 @@ struct Value : RefCounted {
     // Drops everything the Value holds and leaves it "unspecified" (the cycle
     // collector's way of breaking a cycle of unreachable Values).
     void drop_contents() { release_contents(); }
+    // Whether the cycle collector has taken this Value into its graph.
+    bool in_collection() const { return flags_ & collection_flag; }
+    void set_in_collection(bool taken) {
+        flags_ = static_cast<std::uint8_t>(taken ? flags_ | collection_flag : flags_ & ~collection_flag);
+    }
 
     // Changes the tag; every slot keeps its content.
     void retag(Tag tag);
@@ -199,6 +205,7 @@ private:
     friend struct ValueSlots;
     static constexpr std::uint8_t method_flag = 1;
     static constexpr std::uint8_t foreign_flag = 2;
+    static constexpr std::uint8_t collection_flag = 4;
 
     union Payload {
         NativeFunction native;  // cfunc; null while no handle is held

@@ -13,7 +13,7 @@ ValueChunk* g_value_chunks = nullptr;
 // A free block keeps its first 16 bytes readable (the walk reads its mark,
 // the free list its link); the rest is poisoned, so a use of a freed Value's
 // payload or extension is still reported.
-#define VELK_POISON_FREE(block) ASAN_POISON_MEMORY_REGION(static_cast<unsigned char*>(block) + 16, 16)
+#define VELK_POISON_FREE(block) ASAN_POISON_MEMORY_REGION(reinterpret_cast<unsigned char*>(block) + 16, 16)
 #define VELK_UNPOISON(block) ASAN_UNPOISON_MEMORY_REGION(block, value_block_size)
 #else
 #define VELK_POISON_FREE(block)
