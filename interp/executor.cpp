@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/error.h"
+#include "base/run_limits.h"
 #include "base/stack_guard.h"
 #include "interp/evaluate.h"
 #include "syntax/splitter.h"
@@ -131,6 +132,7 @@ BlockResult run_block(const StatementList& statements, VariableTable* shared, Va
     for (const Statement& statement : statements.statements) {
         if (g_foreign_values > 0) normalise_visible(run);
         if (statement.words.empty()) continue;
+        count_statement();
         run_statement(run, statement);
         if (run.ended) break;
     }

@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "value/release.h"
+
 long g_foreign_values = 0;
 
 const std::string& tag_name(Tag tag) {
@@ -114,7 +116,10 @@ Value& Value::operator=(Value&& other) noexcept {
     return *this;
 }
 
-Value::~Value() { set_foreign(*this, false); }
+Value::~Value() {
+    set_foreign(*this, false);
+    if (items.data || attributes.data || owner) release_held_values(*this);
+}
 
 void retag(Value& value, Tag type) {
     value.type = type;
