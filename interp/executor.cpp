@@ -118,6 +118,7 @@ struct DepthGuard {
 
 BlockResult run_block(const StatementList& statements, VariableTable* shared, VariableTable* created) {
     check_stack_depth();
+    count_statement();  // a block run counts too: an empty loop body ends at the budget
     DepthGuard depth;
     VariableTable local_shared;
     VariableTable local_created;

@@ -4,7 +4,7 @@
 set -euo pipefail
 repo_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-packages=(cmake ninja-build g++ libgtest-dev libbenchmark-dev tmux xvfb xdotool)
+packages=(cmake ninja-build g++ libgtest-dev libbenchmark-dev tmux xvfb xdotool bubblewrap)
 missing=()
 for package in "${packages[@]}"; do
     dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")

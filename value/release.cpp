@@ -1,7 +1,7 @@
-// value/release.cpp — the bounded-depth release behind ~Value.
+// value/release.cpp — the bounded-depth release behind ~ItemData and ~TableData.
 #include "value/release.h"
 
-#include <vector>
+#include <utility>
 
 #include "value/value.h"
 
@@ -12,43 +12,56 @@ constexpr int kNestedReleaseLimit = 64;
 
 int g_release_depth = 0;
 
-// References set aside at the depth limit; each may be the last one.
-struct HeldValues {
-    Ref<ItemData> items;
-    Ref<TableData> members;
-    ValueRef owner;
+// What was set aside at the depth limit, each the last holder of its Values.
+// Never destroyed: Values may still die during the static destruction at exit.
+struct SetAside {
+    std::vector<std::vector<Ref<Value>>> item_vectors;
+    std::vector<std::vector<Binding>> member_vectors;
+
+    bool empty() const { return item_vectors.empty() && member_vectors.empty(); }
 };
 
-// Never destroyed: Values may still die during the static destruction at exit.
-std::vector<HeldValues>& set_aside() {
-    static auto* pending = new std::vector<HeldValues>();
+SetAside& set_aside() {
+    static auto* pending = new SetAside();
     return *pending;
 }
 
 // Releases what was set aside, last first. Each release runs at depth 1, so
 // what it sets aside in turn is taken by this same loop.
 void release_set_aside() {
-    std::vector<HeldValues>& pending = set_aside();
+    SetAside& pending = set_aside();
     ++g_release_depth;
     while (!pending.empty()) {
-        HeldValues held = std::move(pending.back());
-        pending.pop_back();
+        if (!pending.item_vectors.empty()) {
+            std::vector<Ref<Value>> refs = std::move(pending.item_vectors.back());
+            pending.item_vectors.pop_back();
+        } else {
+            std::vector<Binding> entries = std::move(pending.member_vectors.back());
+            pending.member_vectors.pop_back();
+        }
     }
     --g_release_depth;
+}
+
+template <typename Element>
+void release_vector(std::vector<Element>& elements, std::vector<std::vector<Element>>& aside) {
+    if (elements.empty()) return;
+    if (g_release_depth >= kNestedReleaseLimit) {
+        aside.push_back(std::move(elements));
+        return;
+    }
+    ++g_release_depth;
+    elements.clear();
+    --g_release_depth;
+    if (g_release_depth == 0 && !set_aside().empty()) release_set_aside();
 }
 
 }  // namespace
 
-void release_held_values(Value& value) {
-    if (g_release_depth >= kNestedReleaseLimit) {
-        set_aside().push_back(
-            HeldValues{std::move(value.items.data), std::move(value.attributes.data), std::move(value.owner)});
-        return;
-    }
-    ++g_release_depth;
-    value.items.data = nullptr;
-    value.attributes.data = nullptr;
-    value.owner = nullptr;
-    --g_release_depth;
-    if (g_release_depth == 0 && !set_aside().empty()) release_set_aside();
-}
+ItemData::~ItemData() { release_nested(refs); }
+
+TableData::~TableData() { release_nested(entries); }
+
+void release_nested(std::vector<Ref<Value>>& refs) { release_vector(refs, set_aside().item_vectors); }
+
+void release_nested(std::vector<Binding>& entries) { release_vector(entries, set_aside().member_vectors); }

@@ -21,6 +21,10 @@ struct Binding {
 struct TableData : RefCounted {
     std::vector<Binding> entries;  // sorted by name address
     bool has_global_names = false;  // some entry is named like a GlobalTable entry
+
+    TableData() = default;
+    TableData(const TableData&) = default;
+    ~TableData();  // value/release.cpp: frees nested members in bounded stack depth
 };
 
 struct VariableTable {

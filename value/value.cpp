@@ -3,8 +3,6 @@
 
 #include <utility>
 
-#include "value/release.h"
-
 long g_foreign_values = 0;
 
 const std::string& tag_name(Tag tag) {
@@ -116,10 +114,7 @@ Value& Value::operator=(Value&& other) noexcept {
     return *this;
 }
 
-Value::~Value() {
-    set_foreign(*this, false);
-    if (items.data || attributes.data || owner) release_held_values(*this);
-}
+Value::~Value() { set_foreign(*this, false); }
 
 void retag(Value& value, Tag type) {
     value.type = type;

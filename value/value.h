@@ -47,6 +47,10 @@ using NativeFunction = Value (*)(VariableTable& call_table);
 // vector until one of the copies changes its sequence.
 struct ItemData : RefCounted {
     std::vector<ValueRef> refs;
+
+    ItemData() = default;
+    ItemData(const ItemData&) = default;
+    ~ItemData();  // value/release.cpp: frees nested items in bounded stack depth
 };
 
 struct ItemList {
