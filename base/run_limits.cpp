@@ -6,13 +6,13 @@
 
 #include "base/error.h"
 
-long long g_statements_left = LLONG_MAX;
-void (*g_statement_budget_hook)() = raise_statement_budget_spent;
+long long g_block_runs_left = LLONG_MAX;
+void (*g_run_budget_hook)() = raise_run_budget_spent;
 std::size_t g_largest_allocation = PTRDIFF_MAX;
 
-void raise_statement_budget_spent() {
-    g_statements_left = 0;
-    raise_error("statement budget spent");
+void raise_run_budget_spent() {
+    g_block_runs_left = 0;
+    raise_error("run budget spent");
 }
 
 void refuse_allocation() {

@@ -1,27 +1,29 @@
 // base/run_limits.h — limits that a fuzzing harness sets on one run of a
 // program. The interpreter leaves them at their defaults, which never bind, so
 // its behaviour does not change; a harness lowers them so that a program that
-// loops forever or asks for an absurd buffer ends in an orderly error instead
-// of a hang or an allocator report.
+// loops forever (`until (1) {}` is legal) or asks for an absurd buffer ends in
+// an orderly error instead of a hang or an allocator report.
 #pragma once
 #include <climits>
 #include <cstddef>
 
-// Statements left before the budget hook runs; the executor counts one per
-// statement. The hook either raises an error or refills the count (a harness
-// uses that to look at the run every so many statements).
-extern long long g_statements_left;
-extern void (*g_statement_budget_hook)();
+// Block runs left before the budget hook runs. The executor counts one per
+// block run (a loop turn, a call, an `exec`, an inclusion): a program whose
+// block runs are bounded ends, since a block holds finitely many statements.
+// The hook either raises an error or refills the count (a harness uses that to
+// look at the run every so many block runs).
+extern long long g_block_runs_left;
+extern void (*g_run_budget_hook)();
 // The largest single buffer (in bytes) that the value-building code may ask for.
 extern std::size_t g_largest_allocation;
 
-// The default hook: raises "statement budget spent" (an Error).
-[[noreturn]] void raise_statement_budget_spent();
+// The default hook: raises "run budget spent" (an Error).
+[[noreturn]] void raise_run_budget_spent();
 // Throws std::bad_alloc, which ends a run with the orderly "out of memory".
 [[noreturn]] void refuse_allocation();
 
-inline void count_statement() {
-    if (--g_statements_left < 0) g_statement_budget_hook();
+inline void count_block_run() {
+    if (--g_block_runs_left < 0) g_run_budget_hook();
 }
 
 // Called before a buffer of `bytes` bytes is made.

@@ -11,9 +11,9 @@
 // the scratch folder and the fuzzer's own folders can be written.
 //
 // Limits of one run, so that endless or huge programs end in order: 200,000
-// statements, two seconds, 1 GB of live heap (looked at every 1,000
-// statements) and 64 MB for one buffer; each ends the run with an error as the
-// interpreter reports them.
+// block runs (loop turns, calls), two seconds, 1 GB of live heap (looked at
+// every 1,000 block runs) and 64 MB for one buffer; each ends the run with an
+// error as the interpreter reports them.
 #include <dirent.h>
 #include <fcntl.h>
 #include <malloc.h>
@@ -43,7 +43,7 @@
 
 namespace {
 
-constexpr long long kStatementsPerLook = 1000;
+constexpr long long kRunsPerLook = 1000;
 constexpr long long kLooksPerRun = 200;
 constexpr std::size_t kLiveHeapLimit = std::size_t(1) << 30;
 constexpr auto kTimeLimit = std::chrono::seconds(2);
@@ -61,10 +61,10 @@ std::size_t live_heap_bytes() {
 #endif
 }
 
-// Runs every kStatementsPerLook statements.
+// Runs every kRunsPerLook block runs.
 void look_at_run() {
-    if (--g_looks_left < 0) raise_statement_budget_spent();
-    g_statements_left = kStatementsPerLook;
+    if (--g_looks_left < 0) raise_run_budget_spent();
+    g_block_runs_left = kRunsPerLook;
     if (live_heap_bytes() > kLiveHeapLimit) refuse_allocation();
     if (std::chrono::steady_clock::now() - g_started > kTimeLimit) raise_error("time budget spent");
 }
@@ -125,8 +125,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::clearerr(stdin);
 
     g_largest_allocation = kFuzzLargestAllocation;
-    g_statement_budget_hook = look_at_run;
-    g_statements_left = kStatementsPerLook;
+    g_run_budget_hook = look_at_run;
+    g_block_runs_left = kRunsPerLook;
     g_looks_left = kLooksPerRun;
     g_started = std::chrono::steady_clock::now();
 
@@ -137,8 +137,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     });
 
     std::fflush(stdout);
-    g_statement_budget_hook = raise_statement_budget_spent;
-    g_statements_left = LLONG_MAX;
+    g_run_budget_hook = raise_run_budget_spent;
+    g_block_runs_left = LLONG_MAX;
     clear_split_memo();
     return 0;
 }

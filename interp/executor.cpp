@@ -118,7 +118,7 @@ struct DepthGuard {
 
 BlockResult run_block(const StatementList& statements, VariableTable* shared, VariableTable* created) {
     check_stack_depth();
-    count_statement();  // a block run counts too: an empty loop body ends at the budget
+    count_block_run();  // every loop turn and call runs a block: a budget of runs ends any program
     DepthGuard depth;
     VariableTable local_shared;
     VariableTable local_created;
@@ -133,7 +133,6 @@ BlockResult run_block(const StatementList& statements, VariableTable* shared, Va
     for (const Statement& statement : statements.statements) {
         if (g_foreign_values > 0) normalise_visible(run);
         if (statement.words.empty()) continue;
-        count_statement();
         run_statement(run, statement);
         if (run.ended) break;
     }

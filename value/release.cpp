@@ -11,6 +11,7 @@ namespace {
 constexpr int kNestedReleaseLimit = 64;
 
 int g_release_depth = 0;
+std::size_t g_set_aside_count = 0;  // vectors waiting in set_aside()
 
 // What was set aside at the depth limit, each the last holder of its Values.
 // Never destroyed: Values may still die during the static destruction at exit.
@@ -35,9 +36,11 @@ void release_set_aside() {
         if (!pending.item_vectors.empty()) {
             std::vector<Ref<Value>> refs = std::move(pending.item_vectors.back());
             pending.item_vectors.pop_back();
+            --g_set_aside_count;
         } else {
             std::vector<Binding> entries = std::move(pending.member_vectors.back());
             pending.member_vectors.pop_back();
+            --g_set_aside_count;
         }
     }
     --g_release_depth;
@@ -48,12 +51,13 @@ void release_vector(std::vector<Element>& elements, std::vector<std::vector<Elem
     if (elements.empty()) return;
     if (g_release_depth >= kNestedReleaseLimit) {
         aside.push_back(std::move(elements));
+        ++g_set_aside_count;
         return;
     }
     ++g_release_depth;
     elements.clear();
     --g_release_depth;
-    if (g_release_depth == 0 && !set_aside().empty()) release_set_aside();
+    if (g_release_depth == 0 && g_set_aside_count != 0) release_set_aside();
 }
 
 }  // namespace
