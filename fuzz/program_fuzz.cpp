@@ -49,6 +49,7 @@ constexpr std::size_t kLiveHeapLimit = std::size_t(1) << 30;
 constexpr auto kTimeLimit = std::chrono::seconds(2);
 
 std::string g_scratch;
+int g_home_fd = -1;  // the working folder the harness started in, restored after each input
 long long g_looks_left = 0;
 std::chrono::steady_clock::time_point g_started;
 
@@ -98,6 +99,7 @@ void set_up_once() {
         g_scratch = ::mkdtemp(pattern) ? pattern : "/tmp/velk-fuzz-scratch";
     }
     g_scratch = std::filesystem::absolute(g_scratch).string();
+    g_home_fd = ::open(".", O_RDONLY | O_DIRECTORY);
     int null_fd = ::open("/dev/null", O_RDWR);
     if (null_fd >= 0) {
         ::dup2(null_fd, 0);
@@ -137,6 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     });
 
     std::fflush(stdout);
+    if (g_home_fd >= 0) (void)!::fchdir(g_home_fd);  // libFuzzer reads relative paths after this
     g_run_budget_hook = raise_run_budget_spent;
     g_block_runs_left = LLONG_MAX;
     clear_split_memo();

@@ -1,11 +1,15 @@
 // tests/unit/value/deep_release_test.cpp — freeing deeply nested Values runs in
 // bounded stack depth: each structure is built and dropped on a thread whose
-// stack holds only a few thousand nested destructor frames.
+// stack holds only a few thousand nested destructor frames. Also the largest
+// allocation of the run limits for the string operators.
 #include <gtest/gtest.h>
 #include <pthread.h>
 
 #include <functional>
+#include <new>
 
+#include "base/run_limits.h"
+#include "value/operators.h"
 #include "value/value.h"
 
 namespace {
@@ -86,6 +90,28 @@ TEST(DeepRelease, SharedItemsSurviveTheRelease) {
     ASSERT_EQ(shared->ref_count, 1);
     ASSERT_EQ(shared->items.size(), 1u);
     EXPECT_EQ(shared->items[0]->int_value, 7);
+}
+
+}  // namespace
+
+// With a largest allocation set (as the fuzz harnesses set it), repetition
+// and concatenation refuse absurd strings with std::bad_alloc, the orderly
+// "out of memory", before asking the allocator.
+namespace {
+
+struct LargestAllocation {
+    std::size_t saved = g_largest_allocation;
+    explicit LargestAllocation(std::size_t bytes) { g_largest_allocation = bytes; }
+    ~LargestAllocation() { g_largest_allocation = saved; }
+};
+
+TEST(RunLimits, RepetitionAndConcatenationRefuseHugeStrings) {
+    LargestAllocation limit(1 << 20);
+    Value a = make_string("a");
+    EXPECT_THROW(apply_operator(a, make_integer(1000000000000LL), "*"), std::bad_alloc);
+    EXPECT_EQ(apply_operator(a, make_integer(1000), "*").text.size(), 1000u);
+    Value half = make_string(std::string(600000, 'x'));
+    EXPECT_THROW(apply_operator(half, half, "+"), std::bad_alloc);
 }
 
 }  // namespace
