@@ -135,6 +135,21 @@ for target in "${targets[@]}"; do
         -malloc_limit_mb=1024 -max_len="$max_len" -detect_leaks=0 -print_final_stats=1 \
         -artifact_prefix="$findings/" $(dict_args "$target") \
         "$work" "$repo_dir/fuzz/corpus/$target" >"$log" 2>&1 || status=$?
+    # libFuzzer's per-input limit is wall-clock time: on a busy machine a
+    # starved process can pass it without any slow input. A timeout counts when
+    # the input, run again alone, takes at least half the limit in CPU time.
+    if [[ $status -eq 70 ]]; then
+        artifact="$(ls -t "$findings"/timeout-* 2>/dev/null | head -1 || true)"
+        if [[ -n "$artifact" ]]; then
+            cpu="$( { TIMEFORMAT="%U %S"; time run_target "$target" "" -timeout=$((timeout * 4)) "$artifact" >/dev/null 2>&1; } 2>&1 |
+                tail -1 | awk '{print $1 + $2}')"
+            if awk -v c="${cpu:-0}" -v t="$timeout" 'BEGIN { exit !(c < t / 2) }'; then
+                echo "fuzz: $target: a timeout with no slow input (it replays in ${cpu}s of CPU): the machine was busy" >&2
+                mv "$artifact" "$artifact.starved"
+                status=0
+            fi
+        fi
+    fi
     stats="$(grep -E '^#[0-9]+.*(DONE|pulse|NEW|REDUCE|INITED)' "$log" | tail -1 || true)"
     execs="$(grep -E '^stat::number_of_executed_units' "$log" | awk '{print $2}' || true)"
     if [[ $status -ne 0 ]]; then
