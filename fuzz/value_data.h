@@ -12,9 +12,27 @@
 // True when list or object text can carry the Value: the text form has no
 // escapes, so a string holding a double quote cannot be written back, nor one
 // holding a parenthesis (inside a nested list or a member the splitter counts
-// parentheses without regard to quotes, Part 1.2); integers
+// parentheses without regard to quotes, Part 1.2), nor a function text that
+// is not one plain brace block; integers
 // are read back through a 32-bit reader, and a float is read back as a float
 // only when its text holds a "." and is finite.
+// A function text that reads back wherever it is written: one brace block
+// with nothing after its closing brace, and balanced parentheses (a member or
+// a nested list is split by counting parentheses alone).
+inline bool is_plain_block(const std::string& text) {
+    if (text.empty() || text.front() != '{') return false;
+    int braces = 0;
+    int parens = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '{') ++braces;
+        if (c == '}' && --braces == 0 && i + 1 != text.size()) return false;
+        if (c == '(') ++parens;
+        if (c == ')' && --parens < 0) return false;
+    }
+    return braces == 0 && parens == 0;
+}
+
 inline bool text_can_carry(const Value& value, int depth = 0) {
     if (depth > 10000) return false;
     switch (value.type) {
@@ -25,7 +43,7 @@ inline bool text_can_carry(const Value& value, int depth = 0) {
         std::string text = float_general_text(value.real_value);
         return text.find('.') != std::string::npos;
     }
-    case Tag::Func: return true;
+    case Tag::Func: return is_plain_block(value.text.str());
     case Tag::List:
         for (const ValueRef& item : value.items) {
             if (!text_can_carry(*item, depth + 1)) return false;
