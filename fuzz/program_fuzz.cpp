@@ -38,7 +38,8 @@
 #endif
 #endif
 #ifdef VELK_FUZZ_ASAN
-#include <sanitizer/allocator_interface.h>
+// From the AddressSanitizer runtime (g++ ships no header declaring it).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {
