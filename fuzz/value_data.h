@@ -13,7 +13,8 @@
 // escapes, so a string holding a double quote cannot be written back, nor one
 // holding a parenthesis (inside a nested list or a member the splitter counts
 // parentheses without regard to quotes, Part 1.2), nor a function text that
-// is not one plain brace block; integers
+// is not one plain brace block, nor a member name holding a delimiter, a
+// quote or a blank; integers
 // are read back through a 32-bit reader, and a float is read back as a float
 // only when its text holds a "." and is finite.
 // A function text that reads back wherever it is written: one brace block
@@ -31,6 +32,11 @@ inline bool is_plain_block(const std::string& text) {
         if (c == ')' && --parens < 0) return false;
     }
     return braces == 0 && parens == 0;
+}
+
+// A member name that reads back as itself: no delimiter, quote or blank.
+inline bool is_plain_name(const std::string& name) {
+    return !name.empty() && name.find_first_of("(){}\"' \t\n") == std::string::npos;
 }
 
 inline bool text_can_carry(const Value& value, int depth = 0) {
@@ -51,7 +57,7 @@ inline bool text_can_carry(const Value& value, int depth = 0) {
         return true;
     case Tag::Scaffold:
         for (const Binding& member : value.attributes) {
-            if (!text_can_carry(*member.value, depth + 1)) return false;
+            if (!is_plain_name(member.name->text) || !text_can_carry(*member.value, depth + 1)) return false;
         }
         return true;
     default: return false;
