@@ -10,8 +10,8 @@
 // regression pass run this target in a sandbox (fuzz/sandbox.sh) in which only
 // the scratch folder and the fuzzer's own folders can be written.
 //
-// Limits of one run, so that endless or huge programs end in order: 200,000
-// block runs (loop turns, calls), two seconds, 1 GB of live heap (looked at
+// Limits of one run, so that endless or huge programs end in order: 50,000
+// block runs (loop turns, calls), one second, 1 GB of live heap (looked at
 // every 1,000 block runs) and 64 MB for one buffer; each ends the run with an
 // error as the interpreter reports them.
 #include <dirent.h>
@@ -45,9 +45,9 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 namespace {
 
 constexpr long long kRunsPerLook = 1000;
-constexpr long long kLooksPerRun = 200;
+constexpr long long kLooksPerRun = 50;
 constexpr std::size_t kLiveHeapLimit = std::size_t(1) << 30;
-constexpr auto kTimeLimit = std::chrono::seconds(2);
+constexpr auto kTimeLimit = std::chrono::seconds(1);
 
 std::string g_scratch;
 int g_home_fd = -1;  // the working folder the harness started in, restored after each input
