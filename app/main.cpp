@@ -1,6 +1,8 @@
 // app/main.cpp — the program entry: fills the GlobalTable, runs the bootstrap
 // text on an interpreter thread with a large stack, and turns the outcome into
-// the exit code (0 normally, 51 after a parse error, 1 after an error).
+// the exit code (0 normally or after an early end, 51 after a parse error, 1
+// after an error).
+#include <malloc.h>
 #include <pthread.h>
 #include <unistd.h>
 
@@ -11,8 +13,10 @@
 
 #include "app/bootstrap_text.h"
 #include "base/error.h"
+#include "base/run_end.h"
 #include "builtins/registry.h"
 #include "interp/executor.h"
+#include "interp/path_switch.h"
 #include "syntax/splitter.h"
 #include "window/window.h"
 
@@ -44,6 +48,8 @@ int run_bootstrap() {
 int run_guarded() {
     try {
         return run_bootstrap();
+    } catch (const RunEnd&) {
+        return 0;
     } catch (const ParseError& error) {
         std::fwrite(error.message.data(), 1, error.message.size(), stdout);
         std::fflush(stdout);
@@ -58,27 +64,33 @@ int run_guarded() {
     return 1;
 }
 
-void* interpreter_thread(void* exit_code) {
-    *static_cast<int*>(exit_code) = run_guarded();
-    return nullptr;
+// Values may refer to each other in cycles; nothing is left to clean up, so
+// the process ends as soon as standard output is flushed.
+[[noreturn]] void finish(int exit_code) {
+    std::fflush(stdout);
+    _exit(exit_code);
 }
+
+// Ends the process from the interpreter thread itself: no thread teardown
+// (unmapping its stack) and no join.
+void* interpreter_thread(void*) { finish(run_guarded()); }
 
 }  // namespace
 
 int main() {
+#ifdef VELK_PLAIN_PATH
+    g_compiled_form = false;  // velk_plain: the reference build of the interpreter
+#endif
     static char output_buffer[1 << 16];
     std::setvbuf(stdout, output_buffer, _IOFBF, sizeof output_buffer);
-    int exit_code = 1;
+    // Only the interpreter thread allocates: one malloc arena (the main one)
+    // spares it the set-up of an arena of its own.
+    mallopt(M_ARENA_MAX, 1);
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
     pthread_attr_setstacksize(&attributes, interpreter_stack_size);
     pthread_t thread;
-    if (pthread_create(&thread, &attributes, interpreter_thread, &exit_code) != 0) {
-        exit_code = run_guarded();
-    } else {
-        pthread_join(thread, nullptr);
-    }
-    std::fflush(stdout);
-    // Values may refer to each other in cycles; nothing is left to clean up.
-    _exit(exit_code);
+    if (pthread_create(&thread, &attributes, interpreter_thread, nullptr) != 0) finish(run_guarded());
+    pthread_join(thread, nullptr);
+    finish(1);  // not reached: the interpreter thread ends the process
 }

@@ -12,6 +12,7 @@ struct NameTable {
     std::unordered_map<std::string_view, NameRecord*> by_text;
     std::vector<std::unique_ptr<NameRecord>> records;
     std::uint64_t generation = 0;
+    std::size_t longest = 0;  // no text longer than this has a record
 };
 
 NameTable& names() {
@@ -31,11 +32,13 @@ Name intern_name(std::string_view text) {
     table.records.push_back(std::move(record));
     table.by_text.emplace(std::string_view(raw->text), raw);
     ++table.generation;
+    if (text.size() > table.longest) table.longest = text.size();
     return raw;
 }
 
 Name find_name(std::string_view text) {
     NameTable& table = names();
+    if (text.size() > table.longest) return nullptr;  // long texts (whole expressions) need no hashing
     auto found = table.by_text.find(text);
     return found == table.by_text.end() ? nullptr : found->second;
 }

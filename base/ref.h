@@ -2,11 +2,12 @@
 // The interpreter runs on one thread, so counts are plain integers.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 
 // A copy of a counted record is a new record: it starts with no references.
 struct RefCounted {
-    long ref_count = 0;
+    std::uint32_t ref_count = 0;
 
     RefCounted() = default;
     RefCounted(const RefCounted&) {}
@@ -52,6 +53,10 @@ struct Ref {
     void release() {
         if (ptr && --ptr->ref_count == 0) delete ptr;
         ptr = nullptr;
+    }
+    // Drops one reference held by a raw pointer.
+    static void drop(T* raw) {
+        if (--raw->ref_count == 0) delete raw;
     }
 };
 

@@ -6,13 +6,13 @@
 
 std::string_view arg_text_view(VariableTable& table, int index, std::string& holder) {
     const Value& value = arg(table, index);
-    if (value.type == Tag::String) return value.text;
+    if (value.type() == Tag::String) return value.text();
     holder = text_of(value);
     return holder;
 }
 
 std::string_view arg_bytes_view(VariableTable& table, int index) {
     const Value& value = arg(table, index);
-    if (value.type == Tag::Bytes) return value.byte_data;
+    if (value.type() == Tag::Bytes) return value.byte_data();
     return {};
 }

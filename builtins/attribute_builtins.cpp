@@ -13,7 +13,7 @@ namespace {
 // find_name gives nullptr for a text no table has ever bound, which no table
 // can hold either.
 const ValueRef* member_ref(const Value& object, const std::string& name) {
-    return object.attributes.find_ref(find_name(name));
+    return object.attributes().find_ref(find_name(name));
 }
 
 Value has_attr(VariableTable& table) {
@@ -26,7 +26,7 @@ Value get_attr(VariableTable& table) {
     std::string name = arg_text(table, 1);
     const ValueRef* member = member_ref(object, name);
     if (!member) {
-        std::string what = object.type == Tag::Scaffold ? "the object" : "a " + tag_name(object.type) + " value";
+        std::string what = object.type() == Tag::Scaffold ? "the object" : "a " + tag_name(object.type()) + " value";
         raise_error("getattr: " + what + " has no member '" + name + "'");
     }
     return **member;
@@ -38,7 +38,7 @@ Value set_attr(VariableTable& table) {
     Value& object = own_first_argument(table);
     std::string name = arg_text(table, 1);
     arg(table, 2);  // raises when the value is missing
-    attributes_to_change(object).set(intern_name(name), *table.find_ref(argument_name(2)));
+    object.attributes_to_change().set(intern_name(name), *table.find_ref(argument_name(2)));
     return object;
 }
 

@@ -3,8 +3,11 @@
 //
 // Standard output is fully buffered by the entry; it is flushed at every line
 // end that print writes and before every read, so a prompt written without a
-// line end is visible while the program waits.
+// line end is visible while the program waits. Print also notes what it leaves
+// on the cursor's line: at a terminal, input hands that text to the line
+// editor as its prompt.
 #include <stdio.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +15,8 @@
 
 #include "base/output.h"
 #include "builtins/arg_view.h"
+#include "builtins/line_editor.h"
+#include "builtins/line_tail.h"
 #include "builtins/logo.h"
 #include "builtins/registry.h"
 #include "builtins/terminal.h"
@@ -28,27 +33,37 @@ void end_line() {
 // where it is; any other mode, or none, ends the line.
 Value print(VariableTable& table) {
     std::string holder;
-    write_out(arg_text_view(table, 0, holder));
+    std::string_view text = arg_text_view(table, 0, holder);
+    write_out(text);
     Value* mode = optional_arg(table, 1);
     std::string mode_text = mode ? text_of(*mode) : std::string();
     if (mode && mode_text == "r") {
         std::fputc('\r', stdout);
-    } else if (!(mode && mode_text == "nah")) {
+        note_line_start();
+    } else if (mode && mode_text == "nah") {
+        note_text_without_line_end(text);
+    } else {
         end_line();
+        note_line_start();
     }
     return unspecified();
 }
 
-// Once input has ended or failed, every later call answers "" at once.
+// When standard input and output are a terminal the line is edited. Otherwise
+// it is read as it comes; once input has ended or failed, every later call
+// answers "" at once, except at a terminal, where the end of input ends the
+// run.
 Value input(VariableTable&) {
     static bool ended = false;
     std::fflush(stdout);
+    if (line_editing_available()) return make_string(read_edited_line());
     if (ended) return make_string(std::string());
     char* line = nullptr;
     std::size_t capacity = 0;
     ssize_t length = getline(&line, &capacity, stdin);
     if (length < 0) {
         std::free(line);
+        if (isatty(STDIN_FILENO)) end_input_at_terminal();
         ended = true;
         return make_string(std::string());
     }
@@ -73,6 +88,7 @@ Value setcurspos(VariableTable& table) {
     std::int64_t column = arg_integer(table, 0);
     std::int64_t row = arg_integer(table, 1);
     write_out("\x1b[" + integer_text(row) + ";" + integer_text(column) + "H");
+    note_cursor_moved();
     return unspecified();
 }
 
@@ -86,6 +102,7 @@ Value werhatdasgemacht(VariableTable&) {
     end_line();
     write_out("-----Was made by Tavimor in 2024-----");
     end_line();
+    note_line_start();
     return unspecified();
 }
 

@@ -13,13 +13,13 @@ namespace {
 // refers to that second item itself. A later pair replaces an earlier one.
 VariableTable bindings_table(const Value& bindings) {
     VariableTable names;
-    for (std::size_t i = 0; i < bindings.items.size(); ++i) {
-        const Value& pair = *bindings.items[i];
-        if (pair.type != Tag::List || pair.items.size() < 2) {
+    for (std::size_t i = 0; i < bindings.items().size(); ++i) {
+        const Value& pair = *bindings.items()[i];
+        if (pair.type() != Tag::List || pair.items().size() < 2) {
             raise_error("eval: bindings element " + std::to_string(i) + " is not a list of a name and a value: " +
                         text_of(pair));
         }
-        names.set(intern_name(text_of(*pair.items[0])), pair.items[1]);
+        names.set(intern_name(text_of(*pair.items()[0])), pair.items()[1]);
     }
     return names;
 }

@@ -19,9 +19,8 @@ std::unordered_map<NativeFunction, const char*>& native_names() {
 
 void register_family(std::span<const BuiltinEntry> family) {
     for (const BuiltinEntry& entry : family) {
-        Value builtin;
-        builtin.type = Tag::Cfunc;
-        builtin.native = entry.function;
+        Value builtin(Tag::Cfunc);
+        builtin.set_native(entry.function);
         native_names()[entry.function] = entry.name;
         enter_global(entry.name, std::move(builtin));
     }

@@ -6,14 +6,18 @@
 // the wait put the saved settings back and re-raise the signal, so an
 // interrupted program never leaves the terminal in raw mode. Ctrl-Z restores
 // the settings before the process stops and re-enters raw mode when it
-// continues. Bytes are read through stdin's stdio buffer, which `input` reads
-// from too, so neither loses bytes the other has buffered.
+// continues. On a terminal the key is read from the terminal itself, one byte
+// per read, so the rest of a key sequence stays with the terminal for the next
+// read, by getchar or by the line editor behind `input`; otherwise bytes are
+// read through stdin's stdio buffer, which `input` reads from too, so neither
+// loses bytes the other has buffered.
 #include "builtins/terminal.h"
 
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace {
@@ -102,10 +106,11 @@ int read_key() {
         int byte = std::getc(stdin);
         return byte == EOF ? -1 : byte;
     }
-    // An end of input typed earlier (Ctrl-D at a line prompt) must not answer
-    // this read: raw mode has no end-of-input key, every key is a byte.
-    std::clearerr(stdin);
     RawModeScope raw;
-    int byte = std::getc(stdin);
-    return byte == EOF ? -1 : byte;
+    unsigned char byte = 0;
+    ssize_t got;
+    do {
+        got = read(STDIN_FILENO, &byte, 1);
+    } while (got < 0 && errno == EINTR);
+    return got == 1 ? byte : -1;
 }

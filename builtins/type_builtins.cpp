@@ -25,7 +25,7 @@ Value turn(VariableTable& table) {
     return convert_value(value, arg_text(table, 1));
 }
 
-Value type_of(VariableTable& table) { return make_string(tag_name(arg(table, 0).type)); }
+Value type_of(VariableTable& table) { return make_string(tag_name(arg(table, 0).type())); }
 
 // Counts are signed 32-bit numbers; a count that does not fit is an error
 // rather than a wrapped number.
@@ -41,7 +41,7 @@ Value count_result(std::size_t count) {
 // items slot, empty for everything but a list).
 Value size(VariableTable& table) {
     const Value& value = arg(table, 0);
-    return count_result(value.type == Tag::String ? value.text.size() : value.items.size());
+    return count_result(value.type() == Tag::String ? value.text().size() : value.items().size());
 }
 
 Value used_memory(VariableTable& table) { return count_result(arg_text(table, 0).size()); }
@@ -50,8 +50,8 @@ Value used_memory(VariableTable& table) { return count_result(arg_text(table, 0)
 // argument keeps its order (the copy's sequence is unshared first).
 Value list_invert(VariableTable& table) {
     Value copy = arg(table, 0);
-    if (copy.items.size() > 1) {
-        auto& refs = copy.items.mutate();
+    if (copy.items().size() > 1) {
+        auto& refs = copy.items_to_change();
         std::reverse(refs.begin(), refs.end());
     }
     return copy;
@@ -63,9 +63,11 @@ Value set_arg_map(VariableTable& table) {
     Value& function = own_first_argument(table);
     const Value& names = arg(table, 1);
     std::vector<std::string> arg_names;
-    arg_names.reserve(names.items.size());
-    for (const ValueRef& name : names.items) arg_names.push_back(text_of(*name));
-    function.arg_names = std::move(arg_names);
+    arg_names.reserve(names.items().size());
+    for (const ValueRef& name : names.items()) arg_names.push_back(text_of(*name));
+    NameList list;
+    list = std::move(arg_names);
+    function.set_arg_names(std::move(list));
     return function;
 }
 

@@ -7,7 +7,7 @@
 namespace {
 
 // The argument is not converted: whatever it is, its items are written.
-Value encode_list(VariableTable& table) { return make_string(encode_list_text(arg(table, 0).items)); }
+Value encode_list(VariableTable& table) { return make_string(encode_list_text(arg(table, 0).items())); }
 
 Value decode_list(VariableTable& table) { return make_list(parse_list_text(arg_text(table, 0))); }
 

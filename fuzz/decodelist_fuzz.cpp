@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Value first;
     if (!orderly([&] { first = make_list(parse_list_text(text)); })) return 0;
     std::string written;
-    bool wrote = orderly([&] { written = encode_list_text(first.items); });
+    bool wrote = orderly([&] { written = encode_list_text(first.items()); });
     FUZZ_CHECK(wrote, "a list read from text cannot be written: " + shown(text));
     if (text_can_carry(first)) {
         Value second;
@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string why;
         FUZZ_CHECK(same_data(first, second, why),
                    why + "\nafter writing: " + shown(written) + "\nfrom: " + shown(text));
-        std::string again = encode_list_text(second.items);
+        std::string again = encode_list_text(second.items());
         if (written.find('.') == std::string::npos) {  // floats may move in their last digit
             FUZZ_CHECK(again == written, "rewritten: " + shown(again) + "\nwritten: " + shown(written));
         }

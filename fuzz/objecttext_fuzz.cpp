@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     clear_split_memo();
     Value first;
     if (!orderly([&] { first = read_class_text(text); })) return 0;
-    FUZZ_CHECK(first.type == Tag::Scaffold, "object text read as " + tag_name(first.type) + ": " + shown(text));
+    FUZZ_CHECK(first.type() == Tag::Scaffold, "object text read as " + tag_name(first.type()) + ": " + shown(text));
     std::string written;
     bool wrote = orderly([&] { written = encode_class_text(first); });
     FUZZ_CHECK(wrote, "an object read from text cannot be written: " + shown(text));

@@ -41,22 +41,22 @@ inline bool is_plain_name(const std::string& name) {
 
 inline bool text_can_carry(const Value& value, int depth = 0) {
     if (depth > 10000) return false;
-    switch (value.type) {
-    case Tag::String: return value.text.str().find_first_of("\"()") == std::string::npos;
-    case Tag::Integer: return value.int_value >= INT32_MIN && value.int_value <= INT32_MAX;
+    switch (value.type()) {
+    case Tag::String: return value.text().str().find_first_of("\"()") == std::string::npos;
+    case Tag::Integer: return value.int_value() >= INT32_MIN && value.int_value() <= INT32_MAX;
     case Tag::Float: {
-        if (!std::isfinite(value.real_value)) return false;
-        std::string text = float_general_text(value.real_value);
+        if (!std::isfinite(value.real_value())) return false;
+        std::string text = float_general_text(value.real_value());
         return text.find('.') != std::string::npos;
     }
-    case Tag::Func: return is_plain_block(value.text.str());
+    case Tag::Func: return is_plain_block(value.text().str());
     case Tag::List:
-        for (const ValueRef& item : value.items) {
+        for (const ValueRef& item : value.items()) {
             if (!text_can_carry(*item, depth + 1)) return false;
         }
         return true;
     case Tag::Scaffold:
-        for (const Binding& member : value.attributes) {
+        for (const Binding& member : value.attributes()) {
             if (!is_plain_name(member.name->text) || !text_can_carry(*member.value, depth + 1)) return false;
         }
         return true;
@@ -68,26 +68,26 @@ inline bool text_can_carry(const Value& value, int depth = 0) {
 // precision), items and members by name.
 inline bool same_data(const Value& a, const Value& b, std::string& why, int depth = 0) {
     if (depth > 10000) return true;
-    if (a.type != b.type) {
-        why = "tags " + tag_name(a.type) + " and " + tag_name(b.type);
+    if (a.type() != b.type()) {
+        why = "tags " + tag_name(a.type()) + " and " + tag_name(b.type());
         return false;
     }
-    switch (a.type) {
+    switch (a.type()) {
     case Tag::String:
     case Tag::Func:
-        if (a.text.str() != b.text.str()) {
-            why = "texts '" + a.text.str() + "' and '" + b.text.str() + "'";
+        if (a.text().str() != b.text().str()) {
+            why = "texts '" + a.text().str() + "' and '" + b.text().str() + "'";
             return false;
         }
         return true;
     case Tag::Integer:
-        if (a.int_value != b.int_value) {
-            why = "integers " + std::to_string(a.int_value) + " and " + std::to_string(b.int_value);
+        if (a.int_value() != b.int_value()) {
+            why = "integers " + std::to_string(a.int_value()) + " and " + std::to_string(b.int_value());
             return false;
         }
         return true;
     case Tag::Float: {
-        long double x = a.real_value, y = b.real_value;
+        long double x = a.real_value(), y = b.real_value();
         long double scale = std::fabs(x) > std::fabs(y) ? std::fabs(x) : std::fabs(y);
         if (std::fabs(x - y) > scale * 1e-17L) {
             why = "floats " + float_general_text(x) + " and " + float_general_text(y);
@@ -96,22 +96,22 @@ inline bool same_data(const Value& a, const Value& b, std::string& why, int dept
         return true;
     }
     case Tag::List:
-        if (a.items.size() != b.items.size()) {
-            why = "list sizes " + std::to_string(a.items.size()) + " and " + std::to_string(b.items.size());
+        if (a.items().size() != b.items().size()) {
+            why = "list sizes " + std::to_string(a.items().size()) + " and " + std::to_string(b.items().size());
             return false;
         }
-        for (std::size_t i = 0; i < a.items.size(); ++i) {
-            if (!same_data(*a.items[i], *b.items[i], why, depth + 1)) return false;
+        for (std::size_t i = 0; i < a.items().size(); ++i) {
+            if (!same_data(*a.items()[i], *b.items()[i], why, depth + 1)) return false;
         }
         return true;
     case Tag::Scaffold: {
-        if (a.attributes.size() != b.attributes.size()) {
-            why = "member counts " + std::to_string(a.attributes.size()) + " and " +
-                  std::to_string(b.attributes.size());
+        if (a.attributes().size() != b.attributes().size()) {
+            why = "member counts " + std::to_string(a.attributes().size()) + " and " +
+                  std::to_string(b.attributes().size());
             return false;
         }
-        for (const Binding& member : a.attributes) {
-            const Value* other = b.attributes.find(member.name);
+        for (const Binding& member : a.attributes()) {
+            const Value* other = b.attributes().find(member.name);
             if (!other) {
                 why = "member '" + member.name->text + "' missing";
                 return false;
@@ -128,7 +128,7 @@ inline bool same_data(const Value& a, const Value& b, std::string& why, int dept
 // the owners lets the structure be freed after each input.
 inline void cut_owner_cycles(Value& value, int depth = 0) {
     if (depth > 10000) return;
-    value.owner = nullptr;
-    for (const ValueRef& item : value.items) cut_owner_cycles(*item, depth + 1);
-    for (const Binding& member : value.attributes) cut_owner_cycles(*member.value, depth + 1);
+    if (value.owner()) value.set_owner(nullptr);
+    for (const ValueRef& item : value.items()) cut_owner_cycles(*item, depth + 1);
+    for (const Binding& member : value.attributes()) cut_owner_cycles(*member.value, depth + 1);
 }

@@ -31,21 +31,38 @@ std::vector<std::string_view> split_at_dollar(std::string_view text) {
 }
 
 // Joins pieces with a "$" before each, then drops `head` leading bytes and the
-// last byte.
-std::string reassemble(const std::vector<std::string_view>& pieces, std::size_t head) {
+// last byte, and splits the result. When the pieces stand side by side in the
+// call token, the result is a stretch of it, split in place.
+Ref<StatementList> reassemble(const Token& call, const std::vector<std::string_view>& pieces, std::size_t head) {
+    std::size_t joined_size = 0;
+    bool side_by_side = true;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        joined_size += 1 + pieces[i].size();
+        if (i > 0 && pieces[i].data() != pieces[i - 1].data() + pieces[i - 1].size() + 1) side_by_side = false;
+    }
+    if (joined_size <= head) return split_source("");
+    if (side_by_side) {
+        std::string_view stretch(pieces.front().data() - 1 + head, joined_size - head - 1);
+        return split_region(*call.source, stretch);
+    }
     std::string joined;
     for (std::string_view piece : pieces) {
         joined += '$';
         joined += piece;
     }
-    if (joined.size() <= head) return std::string();
-    return joined.substr(head, joined.size() - head - 1);
+    return split_source(std::string_view(joined).substr(head, joined_size - head - 1));
 }
 
-Ref<CallShape> shape_call(const std::string& call_text) {
+bool is_blank_text(const StatementList& list) {
+    return list.statements.size() == 1 && list.statements.front().tokens.size() == 1 &&
+           list.statements.front().tokens.front().text.empty();
+}
+
+Ref<CallShape> shape_call(const Token& call) {
     auto shape = make_ref<CallShape>();
-    auto pieces = split_at_dollar(std::string_view(call_text).substr(1));
-    shape->callee.text = std::string(pieces.front());
+    auto pieces = split_at_dollar(call.text.substr(1));
+    shape->callee.text = pieces.front();
+    shape->callee.source = call.source;
     std::vector<std::string_view> argument_pieces;
     std::vector<std::string_view> pass_pieces;
     for (std::size_t i = 1; i < pieces.size(); ++i) {
@@ -53,30 +70,29 @@ Ref<CallShape> shape_call(const std::string& call_text) {
         (pass ? pass_pieces : argument_pieces).push_back(pieces[i]);
     }
     if (!argument_pieces.empty()) {
-        std::string text = reassemble(argument_pieces, 2);
         shape->has_arguments = true;
-        shape->arguments_empty = text.empty();
-        shape->arguments = split_source(text);
+        shape->arguments = reassemble(call, argument_pieces, 2);
+        shape->arguments_empty = is_blank_text(*shape->arguments);
     }
     if (!pass_pieces.empty()) {
         shape->has_pass_list = true;
-        shape->pass_list = split_source(reassemble(pass_pieces, 3));
+        shape->pass_list = reassemble(call, pass_pieces, 3);
     }
     return shape;
 }
 
 const CallShape& call_shape(const Token& call) {
-    if (!call.call_shape) call.call_shape = shape_call(call.text);
+    if (!call.call_shape) call.call_shape = shape_call(call);
     return *call.call_shape;
 }
 
 Name argument_name_for(const Value& callee, std::size_t index) {
-    if (callee.arg_names.empty()) return argument_name(static_cast<int>(index));
-    if (index >= callee.arg_names.size()) {
-        raise_error("too many arguments: the callee names only " + std::to_string(callee.arg_names.size()) +
+    if (callee.arg_names().empty()) return argument_name(static_cast<int>(index));
+    if (index >= callee.arg_names().size()) {
+        raise_error("too many arguments: the callee names only " + std::to_string(callee.arg_names().size()) +
                     " of them");
     }
-    return callee.arg_names.name(index);
+    return callee.arg_names().name(index);
 }
 
 // Evaluates the arguments left to right into new Values entered in the call
@@ -102,20 +118,20 @@ VariableTable pass_table(const CallShape& shape, const View& view) {
 
 Value instantiate(const Value& scaffold, VariableTable& call_table) {
     static const Name origin_name = intern_name("origin");
-    const ValueRef* origin = scaffold.attributes.find_ref(origin_name);
+    const ValueRef* origin = scaffold.attributes().find_ref(origin_name);
     if (!origin) raise_error("cannot instantiate an object that has no member 'origin'");
     std::string body_text(strip_ends(text_of(**origin)));
     Ref<StatementList> body;
     // The memo holds a body only once one was split: an empty cached text
     // alone (a fresh or cleared cache) says nothing about an empty body text.
-    if (scaffold.cache_holder && scaffold.cache_holder->cached_body &&
-        scaffold.cache_holder->cached_code == body_text) {
-        body = scaffold.cache_holder->cached_body;
+    if (scaffold.cache_holder() && scaffold.cache_holder()->cached_body &&
+        scaffold.cache_holder()->cached_code == body_text) {
+        body = scaffold.cache_holder()->cached_body;
     } else {
         body = split_source(body_text);
-        if (scaffold.cache_holder) {
-            scaffold.cache_holder->cached_code = body_text;
-            scaffold.cache_holder->cached_body = body;
+        if (scaffold.cache_holder()) {
+            scaffold.cache_holder()->cached_code = body_text;
+            scaffold.cache_holder()->cached_body = body;
         }
     }
     VariableTable members;
@@ -129,18 +145,22 @@ const StatementList& function_body(const SharedText& source) {
     static const Ref<StatementList> empty_body = split_source("");
     if (!source.shared) return *empty_body;
     TextBuffer& buffer = *source.shared;
-    if (!buffer.body_split) buffer.body_split = split_source(strip_ends(buffer.bytes));
+    if (!buffer.body_split) {
+        buffer.body_split = buffer.origin ? split_region(*buffer.origin, strip_ends(std::string_view(
+                                                buffer.origin->bytes).substr(buffer.origin_offset, buffer.bytes.size())))
+                                          : split_source(strip_ends(buffer.bytes));
+    }
     return *buffer.body_split;
 }
 
 Value dispatch(const Value& callee, VariableTable& call_table) {
-    switch (callee.type) {
-    case Tag::Func: return run_block(function_body(callee.text), &call_table, nullptr).value();
+    switch (callee.type()) {
+    case Tag::Func: return run_block(function_body(callee.text()), &call_table, nullptr).value();
     case Tag::Scaffold: return instantiate(callee, call_table);
     case Tag::Cfunc: {
         NativeFunction outer = g_running_native;
-        g_running_native = callee.native;
-        Value result = callee.native(call_table);
+        g_running_native = callee.native();
+        Value result = callee.native()(call_table);
         g_running_native = outer;
         return result;
     }
@@ -154,13 +174,13 @@ Value call_function(const Token& call, const View& view) {
     if (call.text.empty() || call.text.front() != '$') return Value();
     check_stack_depth();
     const CallShape& shape = call_shape(call);
-    if (shape.callee.text.empty()) raise_error("call '" + call.text + "' has no callee");
+    if (shape.callee.text.empty()) raise_error("call '" + std::string(call.text) + "' has no callee");
     Value callee = evaluate_token(shape.callee, view, true);
     VariableTable call_table = shape.has_pass_list ? pass_table(shape, view) : materialise_view(view);
     bind_arguments(call_table, shape, callee, view);
-    if (callee.is_method && callee.owner) {
+    if (callee.is_method() && callee.owner()) {
         static const Name self_name = intern_name("self");
-        call_table.set(self_name, callee.owner);
+        call_table.set(self_name, ValueRef(callee.owner()));
     }
     return dispatch(callee, call_table);
 }

@@ -23,5 +23,5 @@ void run_class(Run& run, const Statement& statement) {
 void run_delete(Run& run, const Statement& statement) {
     require_operands(statement, 1, "delete name");
     ValueRef target = bound_operand(run, *statement.words[1], "delete");
-    clear_value(*target);
+    target->clear();
 }

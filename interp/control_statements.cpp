@@ -50,11 +50,11 @@ void run_each(Run& run, const Statement& statement) {
     require_operands(statement, 2, "each (collection) { block }");
     Value collection = evaluate_token(*statement.words[1], run.view(), true);
     std::vector<ValueRef> elements;
-    if (collection.type == Tag::String) {
-        elements.reserve(collection.text.size());
-        for (char c : collection.text) elements.push_back(new_ref(make_string(std::string(1, c))));
+    if (collection.type() == Tag::String) {
+        elements.reserve(collection.text().size());
+        for (char c : collection.text()) elements.push_back(new_ref(make_string(std::string(1, c))));
     } else {
-        elements.assign(collection.items.begin(), collection.items.end());
+        elements.assign(collection.items().begin(), collection.items().end());
     }
     static const Name element_name = intern_name("element");
     VariableTable table = block_table(run);

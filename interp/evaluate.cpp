@@ -44,12 +44,12 @@ Value run_brace_operand(const Token& token, const View& view) {
 Value text_literal(const Token& token, Tag tag) {
     LiteralMemo kind = tag == Tag::String ? LiteralMemo::String : LiteralMemo::Function;
     if (token.literal_kind != kind) {
-        token.literal_text = std::string(tag == Tag::String ? strip_ends(token.text) : std::string_view(token.text));
+        token.literal_text = tag == Tag::String ? SharedText(std::string(strip_ends(token.text)))
+                                                : SharedText::cut_from(*token.source, token.text);
         token.literal_kind = kind;
     }
-    Value v;
-    v.type = tag;
-    v.text = token.literal_text;
+    Value v(tag);
+    v.set_text(token.literal_text);
     return v;
 }
 
@@ -59,10 +59,10 @@ Value number_literal(const Token& token, LiteralForm form) {
     if (token.literal_kind == LiteralMemo::Float) return make_float(token.literal_float);
     Value number = literal_scalar(token.text, form);
     if (form == LiteralForm::Float) {
-        token.literal_float = number.real_value;
+        token.literal_float = number.real_value();
         token.literal_kind = LiteralMemo::Float;
     } else {
-        token.literal_integer = number.int_value;
+        token.literal_integer = number.int_value();
         token.literal_kind = LiteralMemo::Integer;
     }
     return number;
@@ -81,7 +81,7 @@ Value evaluate_operand(const Token& token, const View& view, bool run_blocks) {
     LiteralForm form = literal_form(token.text);
     switch (form) {
     case LiteralForm::Empty: raise_error("missing value: an empty expression");
-    case LiteralForm::ObjectText: return read_class_text(token.text);
+    case LiteralForm::ObjectText: return read_class_token(token);
     case LiteralForm::Call: return call_function(token, view);
     case LiteralForm::Parenthesised: return evaluate_token(token, view, true);
     case LiteralForm::Brace: return run_blocks ? run_brace_operand(token, view) : text_literal(token, Tag::Func);
@@ -93,7 +93,7 @@ Value evaluate_operand(const Token& token, const View& view, bool run_blocks) {
 }
 
 Value evaluate_token(const Token& token, const View& view, bool run_blocks) {
-    const std::string& text = token.text;
+    std::string_view text = token.text;
     if (!text.empty() && text.front() == '(') {
         check_stack_depth();
         return evaluate_tokens(split_inner(token).statements.front().tokens, view, run_blocks);

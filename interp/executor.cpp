@@ -22,11 +22,11 @@ ValueRef attribute_path_target(Run& run, const Token& target) {
     const StatementList& path = split_inner(target);
     const auto& names = path.statements.front().tokens;
     ValueRef* first = find_binding(run, token_name(names.front()));
-    if (!first) raise_error("attribute path " + target.text + ": '" + names.front().text + "' is bound nowhere");
+    if (!first) raise_error("attribute path " + std::string(target.text) + ": '" + std::string(names.front().text) + "' is bound nowhere");
     ValueRef current = *first;
     for (std::size_t i = 1; i < names.size(); ++i) {
-        const ValueRef* member = current->attributes.find_ref(token_name(names[i]));
-        if (!member) raise_error("attribute path " + target.text + ": no member '" + names[i].text + "'");
+        const ValueRef* member = current->attributes().find_ref(token_name(names[i]));
+        if (!member) raise_error("attribute path " + std::string(target.text) + ": no member '" + std::string(names[i].text) + "'");
         current = *member;
     }
     return current;
@@ -41,14 +41,22 @@ ValueRef assignment_target(Run& run, const Token& target) {
     return fresh;
 }
 
+[[noreturn]] void raise_incomplete_assignment(const Statement& statement) {
+    std::string message = "incomplete assignment '";
+    message += statement.words.front()->text;
+    if (statement.words.size() > 1) {
+        message += ' ';
+        message += statement.words[1]->text;
+    }
+    message += "': expected a target, an operator and a value";
+    raise_error(std::move(message));
+}
+
 void run_assignment(Run& run, const Statement& statement) {
     const auto& words = statement.words;
-    if (words.size() < 3) {
-        raise_error("incomplete assignment '" + words.front()->text + (words.size() > 1 ? " " + words[1]->text : "") +
-                    "': expected a target, an operator and a value");
-    }
+    if (words.size() < 3) raise_incomplete_assignment(statement);
     ValueRef target = assignment_target(run, *words[0]);
-    const std::string& op = words[1]->text;
+    std::string_view op = words[1]->text;
     if (op.size() > 1) {
         Value right = evaluate_token(*words[2], run.view(), false);
         assign_value(*target, apply_operator(*target, right, std::string_view(op).substr(0, 1)));
@@ -151,7 +159,7 @@ void rebind(Run& run, Name name, ValueRef value) {
 
 ValueRef bound_operand(Run& run, const Token& token, const char* statement) {
     ValueRef* bound = find_binding(run, token_name(token));
-    if (!bound) raise_error(std::string(statement) + ": '" + token.text + "' is bound nowhere");
+    if (!bound) raise_error(std::string(statement) + ": '" + std::string(token.text) + "' is bound nowhere");
     return *bound;
 }
 

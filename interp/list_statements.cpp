@@ -36,7 +36,7 @@ void run_add(Run& run, const Statement& statement) {
     require_operands(statement, 2, "add list value");
     ValueRef target = bound_operand(run, *statement.words[1], "add");
     ValueRef element = new_ref(evaluate_token(*statement.words[2], run.view(), true));
-    items_to_change(*target).push_back(std::move(element));
+    target->items_to_change().push_back(std::move(element));
 }
 
 void run_index(Run& run, const Statement& statement) {
@@ -44,11 +44,11 @@ void run_index(Run& run, const Statement& statement) {
     ValueRef source = bound_operand(run, *statement.words[1], "index");
     std::int64_t position = position_operand(run, *statement.words[2]);
     ValueRef result;
-    if (source->type == Tag::List) {
-        result = source->items[checked_position(position, source->items.size(), "list")];
+    if (source->type() == Tag::List) {
+        result = source->items()[checked_position(position, source->items().size(), "list")];
     } else {
-        std::size_t at = checked_position(position, source->text.size(), "text");
-        result = new_ref(make_string(std::string(1, source->text[at])));
+        std::size_t at = checked_position(position, source->text().size(), "text");
+        result = new_ref(make_string(std::string(1, source->text()[at])));
     }
     rebind(run, result_name(*statement.words[3]), std::move(result));
 }
@@ -58,7 +58,7 @@ void run_where(Run& run, const Statement& statement) {
     ValueRef source = bound_operand(run, *statement.words[1], "where");
     Value wanted = evaluate_token(*statement.words[2], run.view(), true);
     std::int64_t found = -1;
-    ItemList items = source->items;  // the walk keeps its own reference to the sequence
+    ItemList items = source->items();  // the walk keeps its own reference to the sequence
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (values_equal(*items[i], wanted)) {
             found = static_cast<std::int64_t>(i);
@@ -72,7 +72,7 @@ void run_remove(Run& run, const Statement& statement) {
     require_operands(statement, 2, "remove list position");
     ValueRef target = bound_operand(run, *statement.words[1], "remove");
     std::int64_t position = position_operand(run, *statement.words[2]);
-    std::size_t at = checked_position(position, target->items.size(), "list");
-    auto& refs = items_to_change(*target);
+    std::size_t at = checked_position(position, target->items().size(), "list");
+    auto& refs = target->items_to_change();
     refs.erase(refs.begin() + static_cast<std::ptrdiff_t>(at));
 }

@@ -4,7 +4,10 @@
 set -euo pipefail
 repo_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-packages=(cmake ninja-build g++ libgtest-dev libbenchmark-dev tmux xvfb xdotool bubblewrap)
+# libedit-dev: line editing at the prompt; bubblewrap: the window test in a
+# root without X libraries and the sandbox of the fuzz regression pass;
+# lua5.4 and time: the benchmarks beside Lua.
+packages=(cmake ninja-build g++ libgtest-dev libbenchmark-dev libedit-dev tmux xvfb xdotool bubblewrap lua5.4 time)
 missing=()
 for package in "${packages[@]}"; do
     dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")

@@ -1,6 +1,7 @@
 // syntax/shared_text.cpp — storing and unsharing copy-on-write text.
 #include "syntax/shared_text.h"
 
+#include "syntax/source_text.h"
 #include "syntax/statement.h"
 
 TextBuffer::TextBuffer() = default;
@@ -17,6 +18,7 @@ void SharedText::assign(std::string text) {
     } else if (shared && shared.unique()) {
         shared->bytes = std::move(text);
         shared->body_split = nullptr;
+        shared->origin = nullptr;
         shared->name = nullptr;
     } else {
         shared = make_ref<TextBuffer>();
@@ -27,8 +29,18 @@ void SharedText::assign(std::string text) {
 std::string& SharedText::mutate() {
     TextBuffer& buffer = unshare(shared);
     buffer.body_split = nullptr;
+    buffer.origin = nullptr;
     buffer.name = nullptr;
     return buffer.bytes;
+}
+
+SharedText SharedText::cut_from(SourceText& source, std::string_view part) {
+    SharedText text{std::string(part)};
+    if (text.shared) {
+        text.shared->origin = Ref<SourceText>(&source);
+        text.shared->origin_offset = source.offset_of(part);
+    }
+    return text;
 }
 
 Name name_of_text(const SharedText& text) {

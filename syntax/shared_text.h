@@ -14,9 +14,14 @@
 #include "base/ref.h"
 
 struct StatementList;
+struct SourceText;
 
 struct TextBuffer : RefCounted {
     std::string bytes;
+    // Where the bytes were cut from, when they are a function literal's token:
+    // its body is then split in place there. Dropped when the bytes change.
+    Ref<SourceText> origin;
+    std::size_t origin_offset = 0;
     // Memo: the split of the bytes without their first and last character,
     // which is how a function's body is run. Dropped when the bytes change.
     Ref<StatementList> body_split;
@@ -50,6 +55,8 @@ struct SharedText {
 
     // The bytes to change in place; unshares them first.
     std::string& mutate();
+    // Text made from a view into a source text, which it remembers.
+    static SharedText cut_from(SourceText& source, std::string_view part);
 
     SharedText& operator=(std::string text) {
         assign(std::move(text));

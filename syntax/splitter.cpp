@@ -38,20 +38,6 @@ struct DelimiterState {
     }
 };
 
-void finish_statement(StatementList& list, Statement& statement, std::string token) {
-    statement.tokens.emplace_back().text = std::move(token);
-    list.statements.push_back(std::move(statement));
-    statement = Statement();
-}
-
-void index_words(StatementList& list) {
-    for (Statement& statement : list.statements) {
-        for (const Token& token : statement.tokens) {
-            if (!token.text.empty()) statement.words.push_back(&token);
-        }
-    }
-}
-
 [[noreturn]] void raise_parse_error(const DelimiterState& s) {
     std::string message = "parser error, markers over 1, grammatically not valid.";
     for (int part : {s.braces, s.parens, s.double_quote, s.single_quote, 0}) {
@@ -64,7 +50,7 @@ void index_words(StatementList& list) {
 
 // Tokens are contiguous stretches of the text: a character is dropped only
 // before a token starts or where one ends, so a token is kept as its start and
-// length and cut out once.
+// length and cut out as a view.
 struct TokenSpan {
     std::size_t start = 0;
     std::size_t length = 0;
@@ -72,68 +58,104 @@ struct TokenSpan {
     void extend(std::size_t at) {
         if (length++ == 0) start = at;
     }
-    std::string take(std::string_view text) {
-        std::string token(text.substr(start, length));
+    std::string_view take(const SourceText& source) {
+        std::string_view token(source.bytes.data() + start, length);
         length = 0;
         return token;
     }
 };
 
-// Inside quotes only the closing quote counts: returns the position of the
-// last character before it (or of the text's end), so the scan can skip there.
-std::size_t skip_quoted(std::string_view text, std::size_t at, char quote) {
-    std::size_t closing = text.find(quote, at + 1);
-    return (closing == std::string_view::npos ? text.size() : closing) - 1;
-}
-
-Ref<StatementList> split_uncached(std::string_view text, int debug_level) {
-    auto list = make_ref<StatementList>();
-    if (debug_level == 1) write_out("debugging mode is activated, printing debug information while parsing.\n");
-    DelimiterState state;
+// Builds the statement list of one split while the scan goes on.
+struct ListBuilder {
+    Ref<StatementList> list = make_ref<StatementList>();
     Statement statement;
     TokenSpan token;
-    bool line_start = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (debug_level != 0) {
-            write_out(std::to_string(i) + "/" + std::string(1, c) + "\n");
-        }
-        if (c == '\n') {
-            if (debug_level != 0) write_out("detected newline, reset\n");
-            if (state.depth() == 0) {
-                finish_statement(*list, statement, token.take(text));
-                line_start = true;
-                continue;
+
+    void end_token() {
+        Token& added = statement.tokens.emplace_back();
+        added.text = token.take(*list->source);
+        added.source = list->source.get();
+    }
+    void end_statement() {
+        end_token();
+        list->statements.push_back(std::move(statement));
+        statement = Statement();
+    }
+    Ref<StatementList> finish() {
+        end_statement();
+        for (Statement& s : list->statements) {
+            for (const Token& t : s.tokens) {
+                if (!t.text.empty()) s.words.push_back(&t);
             }
         }
+        return std::move(list);
+    }
+};
+
+void trace_character(std::size_t index, char c) {
+    write_out(std::to_string(index) + "/" + std::string(1, c) + "\n");
+    if (c == '\n') write_out("detected newline, reset\n");
+}
+
+// Where the stretch opened at `at` ends, when it ends before `end`: a quote
+// at its next same quote, a bracket at its partner. Without partners, quotes
+// are still found by searching; brackets then take the scan.
+std::size_t stretch_end(const SourceText& source, const std::uint32_t* partners, std::size_t at, std::size_t end) {
+    std::size_t closing = std::string::npos;
+    char c = source.bytes[at];
+    if (partners) {
+        if (partners[at] != SourceText::no_partner) closing = partners[at];
+    } else if (c == '"' || c == '\'') {
+        closing = source.bytes.find(c, at + 1);
+    }
+    return closing < end ? closing : std::string::npos;
+}
+
+// Splits the bytes [begin, end) of the source. Each character is looked at
+// once: a stretch opened at depth 0 is passed over to its end at once when its
+// end is known.
+Ref<StatementList> split_span(Ref<SourceText> source, std::size_t begin, std::size_t end, int debug_level,
+                              const std::uint32_t* partners) {
+    ListBuilder builder;
+    builder.list->source = std::move(source);
+    const SourceText& text = *builder.list->source;
+    if (debug_level == 1) write_out("debugging mode is activated, printing debug information while parsing.\n");
+    DelimiterState state;
+    bool line_start = false;
+    for (std::size_t i = begin; i < end; ++i) {
+        char c = text.bytes[i];
+        if (debug_level != 0) trace_character(i - begin, c);
+        if (c == '\n' && state.depth() == 0) {
+            builder.end_statement();
+            line_start = true;
+            continue;
+        }
+        bool opens = state.depth() == 0;
         state.update(c);
         bool blank = c == ' ' || c == '\t';
         if (blank && line_start) continue;
         line_start = false;
         if (blank && state.depth() == 0) {
-            statement.tokens.emplace_back().text = token.take(text);
+            builder.end_token();
             continue;
         }
-        token.extend(i);
-        if (debug_level == 0 && (state.double_quote || state.single_quote) && state.depth() == 1) {
-            std::size_t last = skip_quoted(text, i, state.double_quote ? '"' : '\'');
-            token.length += last - i;
-            i = last;
+        builder.token.extend(i);
+        if (debug_level == 0 && opens && state.depth() == 1) {
+            std::size_t closing = stretch_end(text, partners, i, end);
+            if (closing != std::string::npos) {
+                builder.token.length += closing - i;
+                i = closing;
+                state = DelimiterState();
+            }
         }
     }
     if (state.depth() != 0) raise_parse_error(state);
-    finish_statement(*list, statement, token.take(text));
-    index_words(*list);
-    return list;
+    return builder.finish();
 }
 
-struct TextHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
-};
-
 struct SplitMemo {
-    std::unordered_map<std::string, Ref<StatementList>, TextHash, std::equal_to<>> lists;
+    // Keys are views into the sources of the lists they map to.
+    std::unordered_map<std::string_view, Ref<StatementList>> lists;
     std::size_t text_bytes = 0;
 };
 
@@ -148,16 +170,32 @@ constexpr std::size_t memo_entry_limit = 200000;
 
 }  // namespace
 
+Ref<StatementList> split_fresh(std::string_view text, int debug_level) {
+    auto source = make_ref<SourceText>(std::string(text));
+    std::size_t size = source->bytes.size();
+    return split_span(std::move(source), 0, size, debug_level, nullptr);
+}
+
 Ref<StatementList> split_source(std::string_view text, int debug_level) {
-    if (debug_level != 0) return split_uncached(text, debug_level);
+    if (debug_level != 0) return split_fresh(text, debug_level);
     SplitMemo& m = memo();
     auto found = m.lists.find(text);
     if (found != m.lists.end()) return found->second;
-    Ref<StatementList> list = split_uncached(text, 0);
+    Ref<StatementList> list = split_fresh(text, 0);
     if (m.text_bytes + text.size() > memo_byte_limit || m.lists.size() >= memo_entry_limit) clear_split_memo();
-    m.lists.emplace(std::string(text), list);
+    m.lists.emplace(std::string_view(list->source->bytes), list);
     m.text_bytes += text.size();
     return list;
+}
+
+// Below this size a part is scanned as it stands: the partners pay off only
+// where long bracketed stretches would otherwise be scanned level by level.
+constexpr std::size_t partner_threshold = 4096;
+
+Ref<StatementList> split_region(SourceText& source, std::string_view region) {
+    std::size_t begin = source.offset_of(region);
+    const std::uint32_t* partners = region.size() >= partner_threshold ? partners_of(source) : nullptr;
+    return split_span(Ref<SourceText>(&source), begin, begin + region.size(), 0, partners);
 }
 
 std::string_view strip_ends(std::string_view text) {
@@ -166,7 +204,7 @@ std::string_view strip_ends(std::string_view text) {
 }
 
 const StatementList& split_inner(const Token& token) {
-    if (!token.inner) token.inner = split_source(strip_ends(token.text));
+    if (!token.inner) token.inner = split_region(*token.source, strip_ends(token.text));
     return *token.inner;
 }
 

@@ -8,6 +8,12 @@
 
 // Raises ParseError when the delimiters are unbalanced at the end of the text.
 Ref<StatementList> split_source(std::string_view text, int debug_level = 0);
+// The same without the memo: for texts that are read once (list and object
+// text), whose split need not outlive its use.
+Ref<StatementList> split_fresh(std::string_view text, int debug_level = 0);
+// Splits a part of a source text in place: the tokens are views into the same
+// bytes. The region must lie inside the source's bytes.
+Ref<StatementList> split_region(SourceText& source, std::string_view region);
 
 // The text without its first and last character ("" when shorter than two).
 std::string_view strip_ends(std::string_view text);

@@ -1,6 +1,7 @@
 // syntax/statement.h — what the splitter produces: tokens, statements, statement lists.
 // Split results are immutable and shared: the same text always gives the same
-// StatementList object from the splitter's memo. Tokens carry memo slots for work
+// StatementList object from the splitter's memo. Tokens are views into the
+// source text the list holds. Tokens carry memo slots for work
 // that depends only on their text (their own inner split, their name lookup).
 #pragma once
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include "base/name.h"
 #include "base/ref.h"
 #include "syntax/shared_text.h"
+#include "syntax/source_text.h"
 
 struct StatementList;
 struct CallShape;
@@ -32,7 +34,8 @@ enum class LiteralMemo : signed char {
 };
 
 struct Token {
-    std::string text;
+    std::string_view text;       // a view into the source's bytes
+    SourceText* source = nullptr;  // kept alive by the StatementList holding the token
     // Memo: the split of text without its first and last character (block bodies,
     // parenthesised expressions, argument lists).
     mutable Ref<StatementList> inner;
@@ -58,13 +61,14 @@ struct Statement {
 };
 
 struct StatementList : RefCounted {
+    Ref<SourceText> source;  // the text every token of the list is a view into
     std::vector<Statement> statements;
 };
 
 // A call token cut at its "$" bytes: the callee expression, the split argument
 // list and the split pass-list, each present or not.
 struct CallShape : RefCounted {
-    Token callee;
+    Token callee;  // a view into the call token's own text
     bool has_arguments = false;
     bool arguments_empty = false;  // "$f$()": an empty argument text passes nothing
     Ref<StatementList> arguments;

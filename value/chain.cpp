@@ -9,9 +9,9 @@ namespace {
 using TokenList = std::vector<Token>;
 
 void negate_integer(Value& value, bool zero_or_less_is_false) {
-    bool is_false = zero_or_less_is_false ? value.int_value <= 0 : value.int_value == 0;
-    value.int_value = is_false ? 1 : 0;
-    retag(value, Tag::Integer);
+    bool is_false = zero_or_less_is_false ? value.int_value() <= 0 : value.int_value() == 0;
+    value.set_int_value(is_false ? 1 : 0);
+    value.retag(Tag::Integer);
 }
 
 // One pass of the chain: an optional "not", an operand, and, unless the
@@ -39,12 +39,12 @@ Pass read_pass(const TokenList& tokens, std::size_t& next, const OperandReader& 
 // The right operand of a pass, checked once its left operand has been read.
 const Token& right_operand(const Pass& pass, const OperandReader& reader) {
     if (!pass.right) {
-        raise_error(reader.incomplete("operator '" + pass.op->text + "' has no right operand", reader.context));
+        raise_error(reader.incomplete("operator '" + std::string(pass.op->text) + "' has no right operand", reader.context));
     }
     return *pass.right;
 }
 
-void negate_last(Value& value) { set_int_value(value, value.int_value == 0 ? 1 : 0); }
+void negate_last(Value& value) { value.set_int_value(value.int_value() == 0 ? 1 : 0); }
 
 }  // namespace
 
@@ -62,7 +62,7 @@ Value evaluate_chain(const std::vector<Token>& tokens, const OperandReader& read
     while (next < tokens.size()) {
         const Token& pending = tokens[next++];
         if (next == tokens.size()) {
-            raise_error(reader.incomplete("expression ends with the operator '" + pending.text + "'", reader.context));
+            raise_error(reader.incomplete("expression ends with the operator '" + std::string(pending.text) + "'", reader.context));
         }
         Pass pass = read_pass(tokens, next, reader);
         Value a = apply_operator(accumulator, read(*pass.operand), pending.text);

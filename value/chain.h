@@ -19,7 +19,7 @@ struct OperandReader {
     const void* context;
 };
 
-inline bool is_not_token(const std::string& text) {
+inline bool is_not_token(std::string_view text) {
     return text.size() == 3 && text[0] == 'n' && text[1] == 'o' && text[2] == 't';
 }
 

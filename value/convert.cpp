@@ -28,28 +28,28 @@ Tag target_tag(std::string_view target, bool& known) {
 }
 
 std::string func_text(const Value& v) {
-    switch (v.type) {
-    case Tag::String: return v.text;
-    case Tag::Integer: return integer_text(v.int_value);
-    case Tag::Float: return float_fixed_text(v.real_value);
-    case Tag::List: return list_text_func_flavour(v.items);
+    switch (v.type()) {
+    case Tag::String: return v.text();
+    case Tag::Integer: return integer_text(v.int_value());
+    case Tag::Float: return float_fixed_text(v.real_value());
+    case Tag::List: return list_text_func_flavour(v.items());
     default: return std::string();
     }
 }
 
 void convert_in_place(Value& v, Tag target) {
-    if (v.type == target) return;
+    if (v.type() == target) return;
     switch (target) {
     case Tag::Func:
-        v.text = func_text(v);
-        return retag(v, Tag::String);
-    case Tag::String: v.text = text_of(v); break;
-    case Tag::Integer: v.int_value = integer_of(v); break;
-    case Tag::Float: v.real_value = float_of(v); break;
-    case Tag::Bytes: v.byte_data.clear(); break;
+        v.set_text(SharedText(func_text(v)));
+        return v.retag(Tag::String);
+    case Tag::String: v.set_text(SharedText(text_of(v))); break;
+    case Tag::Integer: v.set_int_value(integer_of(v)); break;
+    case Tag::Float: v.set_real_value(float_of(v)); break;
+    case Tag::Bytes: v.set_byte_data(SharedText()); break;
     default: return;
     }
-    retag(v, target);
+    v.retag(target);
 }
 
 }  // namespace
@@ -69,35 +69,35 @@ Value convert_value(const Value& value, std::string_view target) {
 
 std::string value_to_text(Value& value) {
     convert_in_place(value, Tag::String);
-    return value.text;
+    return value.text();
 }
 
 std::int64_t value_to_integer(Value& value) {
     convert_in_place(value, Tag::Integer);
-    return value.int_value;
+    return value.int_value();
 }
 
 long double value_to_float(Value& value) {
     convert_in_place(value, Tag::Float);
-    return value.real_value;
+    return value.real_value();
 }
 
 std::vector<ValueRef> value_to_list(Value& value) {
-    return std::vector<ValueRef>(value.items.begin(), value.items.end());
+    return std::vector<ValueRef>(value.items().begin(), value.items().end());
 }
 
 std::string value_to_bytes(Value& value) {
     convert_in_place(value, Tag::Bytes);
-    return value.byte_data;
+    return value.byte_data();
 }
 
 std::string text_of(const Value& v) {
-    switch (v.type) {
+    switch (v.type()) {
     case Tag::String:
-    case Tag::Func: return v.text;
-    case Tag::Integer: return integer_text(v.int_value);
-    case Tag::Float: return float_general_text(v.real_value);
-    case Tag::List: return list_text_string_flavour(v.items);
+    case Tag::Func: return v.text();
+    case Tag::Integer: return integer_text(v.int_value());
+    case Tag::Float: return float_general_text(v.real_value());
+    case Tag::List: return list_text_string_flavour(v.items());
     case Tag::Scaffold: return encode_class_text(v);
     default: return std::string();
     }
@@ -106,19 +106,19 @@ std::string text_of(const Value& v) {
 // Lists, functions, objects and the others have no number of their own: they
 // read as 0.
 std::int64_t integer_of(const Value& v) {
-    switch (v.type) {
-    case Tag::Integer: return v.int_value;
-    case Tag::String: return parse_integer_text(v.text);
-    case Tag::Float: return float_to_integer(v.real_value);
+    switch (v.type()) {
+    case Tag::Integer: return v.int_value();
+    case Tag::String: return parse_integer_text(v.text());
+    case Tag::Float: return float_to_integer(v.real_value());
     default: return 0;
     }
 }
 
 long double float_of(const Value& v) {
-    switch (v.type) {
-    case Tag::Float: return v.real_value;
-    case Tag::String: return parse_float_text(v.text);
-    case Tag::Integer: return static_cast<long double>(v.int_value);
+    switch (v.type()) {
+    case Tag::Float: return v.real_value();
+    case Tag::String: return parse_float_text(v.text());
+    case Tag::Integer: return static_cast<long double>(v.int_value());
     default: return 0.0L;
     }
 }
@@ -192,7 +192,7 @@ std::string list_text(const ItemList& items, bool quote_strings, const char* sep
     std::string_view sep(separator);
     for (const ValueRef& item : items) {
         std::string text = text_of(*item);
-        if (quote_strings && item->type == Tag::String) {
+        if (quote_strings && item->type() == Tag::String) {
             out += '"';
             out += text;
             out += '"';

@@ -20,12 +20,7 @@ LiteralForm literal_form(std::string_view token) {
 
 Value literal_scalar(std::string_view token, LiteralForm form) {
     switch (form) {
-    case LiteralForm::Brace: {
-        Value func;
-        func.type = Tag::Func;
-        func.text = std::string(token);
-        return func;
-    }
+    case LiteralForm::Brace: return make_func(SharedText(std::string(token)));
     case LiteralForm::Quoted: return make_string(std::string(token.substr(1, token.size() - 2)));
     case LiteralForm::Float: return make_float(parse_float_text(token));
     default: return make_integer(parse_integer_text(token));

@@ -50,7 +50,7 @@ std::int64_t wrap_mul(std::int64_t a, std::int64_t b) {
     return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) * static_cast<std::uint64_t>(b));
 }
 
-bool is_number(const Value& v) { return v.type == Tag::Integer || v.type == Tag::Float; }
+bool is_number(const Value& v) { return v.type() == Tag::Integer || v.type() == Tag::Float; }
 
 Value truth(bool holds) { return make_integer(holds ? 1 : 0); }
 
@@ -73,9 +73,9 @@ Value compare(const Value& left, const Value& right, Op op) {
 
 // Writes the text count times by doubling what is already written.
 Value repeat(const Value& left, const Value& right) {
-    const std::string& unit = left.text;
-    if (right.int_value <= 0 || unit.empty()) return make_string(std::string());
-    long double total = static_cast<long double>(unit.size()) * static_cast<long double>(right.int_value);
+    const std::string& unit = left.text();
+    if (right.int_value() <= 0 || unit.empty()) return make_string(std::string());
+    long double total = static_cast<long double>(unit.size()) * static_cast<long double>(right.int_value());
     if (total > 1e12L) raise_error("string repetition too large");
     std::size_t size = static_cast<std::size_t>(total);
     check_allocation(size);
@@ -88,7 +88,7 @@ Value repeat(const Value& left, const Value& right) {
 }
 
 Value divide(const Value& left, const Value& right) {
-    if (left.type == Tag::Float || right.type == Tag::Float) {
+    if (left.type() == Tag::Float || right.type() == Tag::Float) {
         long double a = float_of(left);
         if (a == 0.0L) return make_float(0.0L);
         long double b = float_of(right);
@@ -104,12 +104,12 @@ Value divide(const Value& left, const Value& right) {
 }
 
 Value arithmetic(const Value& left, const Value& right, Op op) {
-    bool any_float = left.type == Tag::Float || right.type == Tag::Float;
+    bool any_float = left.type() == Tag::Float || right.type() == Tag::Float;
     switch (op) {
     case Op::Plus:
-        if (left.type == Tag::String && right.type == Tag::String) {
-            check_allocation(left.text.size(), right.text.size());
-            return make_string(left.text + right.text);
+        if (left.type() == Tag::String && right.type() == Tag::String) {
+            check_allocation(left.text().size(), right.text().size());
+            return make_string(left.text() + right.text());
         }
         if (any_float) return make_float(float_of(left) + float_of(right));
         return make_integer(wrap_add(integer_of(left), integer_of(right)));
@@ -117,7 +117,7 @@ Value arithmetic(const Value& left, const Value& right, Op op) {
         if (any_float) return make_float(float_of(left) - float_of(right));
         return make_integer(wrap_sub(integer_of(left), integer_of(right)));
     case Op::Times:
-        if (left.type == Tag::String && right.type == Tag::Integer) return repeat(left, right);
+        if (left.type() == Tag::String && right.type() == Tag::Integer) return repeat(left, right);
         if (any_float) return make_float(float_of(left) * float_of(right));
         return make_integer(wrap_mul(integer_of(left), integer_of(right)));
     default: return divide(left, right);
@@ -125,20 +125,20 @@ Value arithmetic(const Value& left, const Value& right, Op op) {
 }
 
 Value member_access(const Value& left, const Value& right) {
-    Name interned = right.type == Tag::String ? name_of_text(right.text) : find_name(text_of(right));
-    const ValueRef* member = left.attributes.find_ref(interned);
+    Name interned = right.type() == Tag::String ? name_of_text(right.text()) : find_name(text_of(right));
+    const ValueRef* member = left.attributes().find_ref(interned);
     if (!member) {
         std::string name = text_of(right);
-        if (left.type != Tag::Scaffold) raise_error("'->' needs an object on its left, got " + tag_name(left.type));
+        if (left.type() != Tag::Scaffold) raise_error("'->' needs an object on its left, got " + tag_name(left.type()));
         raise_error("the object has no member '" + name + "'");
     }
     return **member;
 }
 
 bool same_members(const Value& a, const Value& b) {
-    if (a.attributes.size() != b.attributes.size()) return false;
-    const Binding* x = a.attributes.begin();
-    for (const Binding* y = b.attributes.begin(); y != b.attributes.end(); ++x, ++y) {
+    if (a.attributes().size() != b.attributes().size()) return false;
+    const Binding* x = a.attributes().begin();
+    for (const Binding* y = b.attributes().begin(); y != b.attributes().end(); ++x, ++y) {
         if (x->name != y->name || x->value.get() != y->value.get()) return false;
     }
     return true;
@@ -147,13 +147,13 @@ bool same_members(const Value& a, const Value& b) {
 }  // namespace
 
 bool values_equal(const Value& a, const Value& b) {
-    if (a.type == Tag::Scaffold && b.type == Tag::Scaffold) return same_members(a, b);
+    if (a.type() == Tag::Scaffold && b.type() == Tag::Scaffold) return same_members(a, b);
     if (is_number(a) || is_number(b)) {
         long double fb = float_of(b);
         long double fa = float_of(a);
         return fa == fb;
     }
-    if (a.type == Tag::String && b.type == Tag::String) return a.text == b.text;
+    if (a.type() == Tag::String && b.type() == Tag::String) return a.text() == b.text();
     return text_of(a) == text_of(b);
 }
 

@@ -5,14 +5,14 @@ ValueRef make_scaffold(VariableTable members, ValueRef origin, bool with_parse_c
     static const Name origin_name = intern_name("origin");
     ValueRef scaffold = make_ref<Value>();
     for (const Binding& member : members) {
-        if (member.value->type == Tag::Func) {
-            member.value->is_method = true;
-            member.value->owner = scaffold;
+        if (member.value->type() == Tag::Func) {
+            member.value->set_is_method(true);
+            member.value->set_owner(scaffold);
         }
     }
     members.set(origin_name, std::move(origin));
-    scaffold->type = Tag::Scaffold;
-    scaffold->attributes = std::move(members);
-    if (with_parse_cache) scaffold->cache_holder = make_ref<ParseCache>();
+    scaffold->retag(Tag::Scaffold);
+    scaffold->set_attributes(std::move(members));
+    if (with_parse_cache) scaffold->set_cache_holder(make_ref<ParseCache>());
     return scaffold;
 }

@@ -1,7 +1,13 @@
-// value/value.cpp — copying, assigning, normalising and constructing Values.
+// value/value.cpp — the compact Value: where each slot lives, copying,
+// assigning, retagging, normalising, releasing, and the common constructors.
 #include "value/value.h"
 
+#include <new>
 #include <utility>
+
+#include "value/value_pool.h"
+
+static_assert(sizeof(Value) == 32, "a Value record is 32 bytes: the pool hands out blocks of that size");
 
 long g_foreign_values = 0;
 
@@ -25,184 +31,464 @@ NameList& NameList::operator=(std::vector<std::string> texts) {
     return *this;
 }
 
+// Every slot that is not at home under the Value's tag.
+struct ValueExtension {
+    NameList arg_names;
+    SharedText text;          // the text of a Value that is neither string nor func
+    SharedText byte_data;     // the bytes of a Value that is not bytes
+    std::int64_t int_value = 0;
+    long double real_value = 0.0L;
+    ItemList items;
+    VariableTable attributes;
+    NativeFunction native = nullptr;
+    ValueRef owner;
+    Ref<ParseCache> cache_holder;
+
+    // The slots normalisation empties.
+    bool holds_foreign_payload() const {
+        return !text.empty() || !byte_data.empty() || int_value != 0 || real_value != 0.0L || !items.empty() ||
+               !attributes.empty();
+    }
+    bool empty() const {
+        return !holds_foreign_payload() && arg_names.empty() && !native && !owner && !cache_holder;
+    }
+};
+
 namespace {
 
-bool holds_foreign_payload(const Value& v) {
-    if (v.type != Tag::Bytes && !v.byte_data.empty()) return true;
-    if (v.type != Tag::String && v.type != Tag::Func && !v.text.empty()) return true;
-    if (v.type != Tag::Integer && v.int_value != 0) return true;
-    if (v.type != Tag::Float && v.real_value != 0.0L) return true;
-    if (v.type != Tag::List && !v.items.empty()) return true;
-    if (v.type != Tag::Scaffold && !v.attributes.empty()) return true;
-    return false;
-}
+const SharedText empty_text;
+const ItemList empty_items;
+const VariableTable empty_table;
+const NameList empty_names;
 
-void set_foreign(Value& v, bool foreign) {
-    if (v.foreign == foreign) return;
-    v.foreign = foreign;
-    g_foreign_values += foreign ? 1 : -1;
-}
+// Which member of the payload union a tag uses; tags without a handle keep
+// the native member, null.
+enum class PayloadKind { Native, Text, Items, Table };
 
-// Copies every field. The reference fields are taken first and the old ones
-// released last, so `from` may be a Value that `to` itself keeps alive.
-void copy_fields(Value& to, const Value& from) {
-    ValueRef owner = from.owner;
-    ItemList items = from.items;
-    VariableTable attributes = from.attributes;
-    Ref<ParseCache> cache_holder = from.cache_holder;
-    to.is_method = from.is_method;
-    to.byte_data = from.byte_data;
-    to.text = from.text;
-    to.arg_names = from.arg_names;
-    to.int_value = from.int_value;
-    to.real_value = from.real_value;
-    to.native = from.native;
-    to.type = from.type;
-    set_foreign(to, from.foreign);
-    std::swap(to.owner, owner);
-    std::swap(to.items, items);
-    std::swap(to.attributes, attributes);
-    std::swap(to.cache_holder, cache_holder);
-}
-
-void swap_fields(Value& a, Value& b) noexcept {
-    std::swap(a.is_method, b.is_method);
-    std::swap(a.owner, b.owner);
-    a.byte_data.swap(b.byte_data);
-    a.text.swap(b.text);
-    a.arg_names.swap(b.arg_names);
-    std::swap(a.int_value, b.int_value);
-    std::swap(a.real_value, b.real_value);
-    std::swap(a.items, b.items);
-    std::swap(a.attributes, b.attributes);
-    std::swap(a.native, b.native);
-    std::swap(a.cache_holder, b.cache_holder);
-    std::swap(a.type, b.type);
-    std::swap(a.foreign, b.foreign);
+PayloadKind payload_kind(Tag tag) {
+    switch (tag) {
+    case Tag::String:
+    case Tag::Func:
+    case Tag::Bytes: return PayloadKind::Text;
+    case Tag::List: return PayloadKind::Items;
+    case Tag::Scaffold: return PayloadKind::Table;
+    default: return PayloadKind::Native;
+    }
 }
 
 }  // namespace
 
-Value::Value(const Value& other) : RefCounted() { copy_fields(*this, other); }
+// All slots of a Value taken out of it, wherever they lived: what retagging
+// moves from the old homes to the new ones.
+struct ValueSlots {
+    SharedText text;
+    SharedText byte_data;
+    std::int64_t int_value = 0;
+    long double real_value = 0.0L;
+    ItemList items;
+    VariableTable attributes;
+    NativeFunction native = nullptr;
+    ValueRef owner;
+    Ref<ParseCache> cache_holder;
 
-Value::Value(Value&& other) noexcept
-    : RefCounted(),
-      type(other.type),
-      is_method(other.is_method),
-      foreign(other.foreign),
-      owner(std::move(other.owner)),
-      byte_data(std::move(other.byte_data)),
-      text(std::move(other.text)),
-      arg_names(std::move(other.arg_names)),
-      int_value(other.int_value),
-      real_value(other.real_value),
-      items(std::move(other.items)),
-      attributes(std::move(other.attributes)),
-      native(other.native),
-      cache_holder(std::move(other.cache_holder)) {
-    other.foreign = false;  // the mark moves with the payload
+    static ValueSlots take(Value& v);
+    void put(Value& v);
+};
+
+// ---- reading slots that are away from home
+
+std::int64_t Value::ext_int_value() const { return ext_ ? ext_->int_value : 0; }
+long double Value::ext_real_value() const { return ext_ ? ext_->real_value : 0.0L; }
+const SharedText& Value::ext_text() const { return ext_ ? ext_->text : empty_text; }
+const SharedText& Value::ext_byte_data() const { return ext_ ? ext_->byte_data : empty_text; }
+const ItemList& Value::ext_items() const { return ext_ ? ext_->items : empty_items; }
+const VariableTable& Value::ext_attributes() const { return ext_ ? ext_->attributes : empty_table; }
+NativeFunction Value::ext_native() const { return ext_ ? ext_->native : nullptr; }
+Value* Value::ext_owner() const { return ext_ ? ext_->owner.get() : nullptr; }
+ParseCache* Value::ext_cache_holder() const { return ext_ ? ext_->cache_holder.get() : nullptr; }
+const NameList& Value::arg_names() const { return ext_ ? ext_->arg_names : empty_names; }
+
+ValueExtension& Value::extension() {
+    if (!ext_) ext_ = new ValueExtension();
+    return *ext_;
 }
 
-Value& Value::operator=(const Value& other) {
-    if (this != &other) copy_fields(*this, other);
-    return *this;
+void Value::set_foreign(bool foreign) {
+    if (this->foreign() == foreign) return;
+    flags_ = static_cast<std::uint8_t>(foreign ? flags_ | foreign_flag : flags_ & ~foreign_flag);
+    g_foreign_values += foreign ? 1 : -1;
 }
 
-// The old content ends up in `other`, which its owner releases.
-Value& Value::operator=(Value&& other) noexcept {
-    if (this != &other) swap_fields(*this, other);
-    return *this;
-}
+void Value::note_foreign() { set_foreign(ext_ && ext_->holds_foreign_payload()); }
 
-Value::~Value() { set_foreign(*this, false); }
-
-void retag(Value& value, Tag type) {
-    value.type = type;
-    set_foreign(value, holds_foreign_payload(value));
-}
-
-void set_int_value(Value& value, std::int64_t number) {
-    value.int_value = number;
-    set_foreign(value, holds_foreign_payload(value));
-}
-
-// The items are about to change: outside lists that may leave foreign payload.
-std::vector<ValueRef>& items_to_change(Value& value) {
-    if (value.type != Tag::List) set_foreign(value, true);
-    return value.items.mutate();
-}
-
-VariableTable& attributes_to_change(Value& value) {
-    if (value.type != Tag::Scaffold) set_foreign(value, true);
-    return value.attributes;
-}
-
-void clear_value(Value& value) {
-    value.type = Tag::Cleared;
-    value.text.clear();
-    value.byte_data.clear();
-    value.int_value = 0;
-    value.real_value = 0.0L;
-    value.items.clear();
-    release_table(value.attributes);
-    value.arg_names.clear();
-    value.is_method = false;
-    value.owner = nullptr;
-    value.native = nullptr;
-    if (value.cache_holder) {
-        value.cache_holder->cached_code.clear();
-        value.cache_holder->cached_body = nullptr;
+void Value::drop_empty_extension() {
+    if (ext_ && ext_->empty()) {
+        delete ext_;
+        ext_ = nullptr;
     }
-    set_foreign(value, false);
 }
 
-void assign_value(Value& target, const Value& source) { target = source; }
+// ---- construction, copying, release
 
-void assign_value(Value& target, Value&& source) { target = std::move(source); }
+Value::Value(Tag tag) : payload_() { become(tag); }
 
-void normalise_value(Value& value) {
-    if (!value.foreign) return;
-    if (value.type != Tag::Bytes) value.byte_data.clear();
-    if (value.type != Tag::String && value.type != Tag::Func) value.text.clear();
-    if (value.type != Tag::Integer) value.int_value = 0;
-    if (value.type != Tag::Float) value.real_value = 0.0L;
-    if (value.type != Tag::List) value.items.clear();
-    if (value.type != Tag::Scaffold) release_table(value.attributes);
-    set_foreign(value, false);
+// Gives a fresh Value its tag and the empty handle that tag uses.
+void Value::become(Tag tag) {
+    tag_ = tag;
+    switch (payload_kind(tag)) {
+    case PayloadKind::Text: new (&payload_.text) SharedText(); break;
+    case PayloadKind::Items: new (&payload_.items) ItemList(); break;
+    case PayloadKind::Table: new (&payload_.table) VariableTable(); break;
+    case PayloadKind::Native: break;
+    }
 }
+
+// Releases everything this Value holds and leaves it a fresh "unspecified".
+void Value::release_contents() {
+    switch (payload_kind(tag_)) {
+    case PayloadKind::Text: payload_.text.~SharedText(); break;
+    case PayloadKind::Items: payload_.items.~ItemList(); break;
+    case PayloadKind::Table: payload_.table.~VariableTable(); break;
+    case PayloadKind::Native: break;
+    }
+    payload_.native = nullptr;
+    if (tag_ == Tag::Func) {
+        if (Value* owner = load_pointer<Value>()) Ref<Value>::drop(owner);
+    } else if (tag_ == Tag::Scaffold) {
+        if (ParseCache* cache = load_pointer<ParseCache>()) Ref<ParseCache>::drop(cache);
+    }
+    std::memset(number_, 0, sizeof number_);
+    set_foreign(false);
+    delete ext_;
+    ext_ = nullptr;
+    flags_ = 0;
+    tag_ = Tag::Unspecified;
+}
+
+// Moves everything out of `from` into this Value, which must be fresh.
+void Value::take_contents(Value& from) noexcept {
+    tag_ = from.tag_;
+    flags_ = from.flags_;
+    std::memcpy(number_, from.number_, sizeof number_);
+    switch (payload_kind(tag_)) {
+    case PayloadKind::Text: new (&payload_.text) SharedText(std::move(from.payload_.text)); from.payload_.text.~SharedText(); break;
+    case PayloadKind::Items: new (&payload_.items) ItemList(std::move(from.payload_.items)); from.payload_.items.~ItemList(); break;
+    case PayloadKind::Table: new (&payload_.table) VariableTable(std::move(from.payload_.table)); from.payload_.table.~VariableTable(); break;
+    case PayloadKind::Native: payload_.native = from.payload_.native; break;
+    }
+    from.payload_.native = nullptr;
+    ext_ = from.ext_;
+    from.ext_ = nullptr;
+    std::memset(from.number_, 0, sizeof from.number_);
+    from.flags_ = 0;  // the foreign mark (and its count) moves along
+    from.tag_ = Tag::Unspecified;
+}
+
+// Copies everything of `from` into this Value, which must be fresh.
+void Value::copy_contents(const Value& from) {
+    tag_ = from.tag_;
+    flags_ = static_cast<std::uint8_t>(from.flags_ & ~foreign_flag);
+    std::memcpy(number_, from.number_, sizeof number_);
+    switch (payload_kind(tag_)) {
+    case PayloadKind::Text: new (&payload_.text) SharedText(from.payload_.text); break;
+    case PayloadKind::Items: new (&payload_.items) ItemList(from.payload_.items); break;
+    case PayloadKind::Table: new (&payload_.table) VariableTable(from.payload_.table); break;
+    case PayloadKind::Native: payload_.native = from.payload_.native; break;
+    }
+    if (tag_ == Tag::Func) {
+        if (Value* owner = load_pointer<Value>()) ++owner->ref_count;
+    } else if (tag_ == Tag::Scaffold) {
+        if (ParseCache* cache = load_pointer<ParseCache>()) ++cache->ref_count;
+    }
+    if (from.ext_) ext_ = new ValueExtension(*from.ext_);
+    set_foreign(from.foreign());
+}
+
+// The new content is complete before the old one is released, so `other`
+// may be a Value that this one keeps alive (an element of its own list).
+Value& Value::assign_copy(const Value& other) {
+    if (this == &other) return *this;
+    Value copy(other);
+    Value old(std::move(*this));
+    take_contents(copy);
+    return *this;
+}
+
+Value& Value::assign_moved(Value& other) noexcept {
+    if (this == &other) return *this;
+    Value incoming(std::move(other));
+    Value old(std::move(*this));
+    take_contents(incoming);
+    return *this;
+}
+
+namespace {
+
+// Releasing a Value releases what it holds, which may release more Values in
+// turn. Past this depth the rest is parked and released by the outermost
+// release, one by one, so a chain of millions of nested lists is freed
+// without running out of stack.
+constexpr int release_depth_limit = 256;
+int release_depth = 0;
+std::vector<Value*> parked_values;
+
+}  // namespace
+
+void Value::destroy() {
+    if (release_depth >= release_depth_limit) {
+        parked_values.push_back(new Value(std::move(*this)));
+        return;
+    }
+    ++release_depth;
+    release_contents();
+    if (release_depth == 1) {
+        while (!parked_values.empty()) {
+            Value* parked = parked_values.back();
+            parked_values.pop_back();
+            delete parked;
+        }
+    }
+    --release_depth;
+}
+
+void* Value::operator new(std::size_t size) { return allocate_value_block(size); }
+
+void Value::operator delete(void* block) { free_value_block(block); }
+
+// ---- writing slots
+
+void Value::set_int_value(std::int64_t number) {
+    if (tag_ == Tag::Integer) return store_integer(number);
+    if (!ext_ && number == 0) return;
+    extension().int_value = number;
+    note_foreign();
+    drop_empty_extension();
+}
+
+void Value::set_real_value(long double number) {
+    if (tag_ == Tag::Float) return store_real(number);
+    if (!ext_ && number == 0.0L) return;
+    extension().real_value = number;
+    note_foreign();
+    drop_empty_extension();
+}
+
+SharedText& Value::text_to_change() {
+    if (tag_ == Tag::String || tag_ == Tag::Func) return payload_.text;
+    set_foreign(true);  // pessimistic: the caller is about to fill it
+    return extension().text;
+}
+
+void Value::set_text(SharedText text) {
+    if (tag_ == Tag::String || tag_ == Tag::Func) {
+        payload_.text = std::move(text);
+        return;
+    }
+    if (!ext_ && text.empty()) return;
+    extension().text = std::move(text);
+    note_foreign();
+    drop_empty_extension();
+}
+
+void Value::set_byte_data(SharedText bytes) {
+    if (tag_ == Tag::Bytes) {
+        payload_.text = std::move(bytes);
+        return;
+    }
+    if (!ext_ && bytes.empty()) return;
+    extension().byte_data = std::move(bytes);
+    note_foreign();
+    drop_empty_extension();
+}
+
+std::vector<ValueRef>& Value::items_to_change() {
+    if (tag_ == Tag::List) return payload_.items.mutate();
+    set_foreign(true);
+    return extension().items.mutate();
+}
+
+void Value::set_items(ItemList items) {
+    if (tag_ == Tag::List) {
+        payload_.items = std::move(items);
+        return;
+    }
+    if (!ext_ && items.empty()) return;
+    extension().items = std::move(items);
+    note_foreign();
+    drop_empty_extension();
+}
+
+VariableTable& Value::attributes_to_change() {
+    if (tag_ == Tag::Scaffold) return payload_.table;
+    set_foreign(true);
+    return extension().attributes;
+}
+
+void Value::set_attributes(VariableTable members) {
+    if (tag_ == Tag::Scaffold) {
+        payload_.table = std::move(members);
+        return;
+    }
+    if (!ext_ && members.empty()) return;
+    extension().attributes = std::move(members);
+    note_foreign();
+    drop_empty_extension();
+}
+
+void Value::set_native(NativeFunction function) {
+    if (tag_ == Tag::Cfunc) {
+        payload_.native = function;
+        return;
+    }
+    if (!ext_ && !function) return;
+    extension().native = function;
+    drop_empty_extension();
+}
+
+void Value::set_owner(ValueRef owner) {
+    if (tag_ == Tag::Func) {
+        Value* old = load_pointer<Value>();
+        store_pointer(owner.ptr);
+        owner.ptr = nullptr;  // the slot keeps the reference
+        if (old) Ref<Value>::drop(old);
+        return;
+    }
+    if (!ext_ && !owner) return;
+    extension().owner = std::move(owner);
+    drop_empty_extension();
+}
+
+void Value::set_is_method(bool method) {
+    flags_ = static_cast<std::uint8_t>(method ? flags_ | method_flag : flags_ & ~method_flag);
+}
+
+void Value::set_arg_names(NameList names) {
+    if (!ext_ && names.empty()) return;
+    extension().arg_names = std::move(names);
+    drop_empty_extension();
+}
+
+void Value::set_cache_holder(Ref<ParseCache> cache) {
+    if (tag_ == Tag::Scaffold) {
+        ParseCache* old = load_pointer<ParseCache>();
+        store_pointer(cache.ptr);
+        cache.ptr = nullptr;
+        if (old) Ref<ParseCache>::drop(old);
+        return;
+    }
+    if (!ext_ && !cache) return;
+    extension().cache_holder = std::move(cache);
+    drop_empty_extension();
+}
+
+// ---- retagging, normalising, clearing
+
+ValueSlots ValueSlots::take(Value& v) {
+    ValueSlots s;
+    s.text = v.text();
+    s.byte_data = v.byte_data();
+    s.int_value = v.int_value();
+    s.real_value = v.real_value();
+    s.items = v.items();
+    s.attributes = v.attributes();
+    s.native = v.native();
+    s.owner = ValueRef(v.owner());
+    if (ParseCache* cache = v.cache_holder()) s.cache_holder = Ref<ParseCache>(cache);
+    return s;
+}
+
+void ValueSlots::put(Value& v) {
+    v.set_text(std::move(text));
+    v.set_byte_data(std::move(byte_data));
+    v.set_int_value(int_value);
+    v.set_real_value(real_value);
+    v.set_items(std::move(items));
+    v.set_attributes(std::move(attributes));
+    v.set_native(native);
+    v.set_owner(std::move(owner));
+    v.set_cache_holder(std::move(cache_holder));
+}
+
+void Value::retag(Tag tag) {
+    if (tag == tag_) return;
+    if (tag_ == Tag::Unspecified && !ext_ && flags_ == 0) return become(tag);  // nothing to move
+    bool method = is_method();
+    NameList names = arg_names();
+    ValueSlots slots = ValueSlots::take(*this);
+    release_contents();
+    become(tag);
+    set_is_method(method);
+    set_arg_names(std::move(names));
+    slots.put(*this);
+    drop_empty_extension();
+    note_foreign();
+}
+
+void Value::normalise() {
+    if (ext_) {
+        ext_->text.clear();
+        ext_->byte_data.clear();
+        ext_->int_value = 0;
+        ext_->real_value = 0.0L;
+        ext_->items.clear();
+        release_table(ext_->attributes);
+        drop_empty_extension();
+    }
+    set_foreign(false);
+}
+
+void Value::clear() {
+    if (ParseCache* cache = cache_holder()) {
+        cache->cached_code.clear();
+        cache->cached_body = nullptr;
+    }
+    Ref<ParseCache> kept_cache(cache_holder());
+    release_contents();
+    tag_ = Tag::Cleared;
+    if (kept_cache) extension().cache_holder = std::move(kept_cache);
+}
+
+// ---- constructors for the common cases
 
 Value make_string(std::string text) {
-    Value v;
-    v.type = Tag::String;
-    v.text = std::move(text);
+    Value v(Tag::String);
+    v.set_text(SharedText(std::move(text)));
+    return v;
+}
+
+Value make_string(SharedText text) {
+    Value v(Tag::String);
+    v.set_text(std::move(text));
     return v;
 }
 
 Value make_integer(std::int64_t number) {
-    Value v;
-    v.type = Tag::Integer;
-    v.int_value = number;
+    Value v(Tag::Integer);
+    v.set_int_value(number);
     return v;
 }
 
 Value make_float(long double number) {
-    Value v;
-    v.type = Tag::Float;
-    v.real_value = number;
+    Value v(Tag::Float);
+    v.set_real_value(number);
     return v;
 }
 
 Value make_list(std::vector<ValueRef> refs) {
-    Value v;
-    v.type = Tag::List;
-    if (!refs.empty()) v.items.mutate() = std::move(refs);
+    Value v(Tag::List);
+    if (!refs.empty()) v.items_to_change() = std::move(refs);
     return v;
 }
 
 Value make_bytes(std::string bytes) {
-    Value v;
-    v.type = Tag::Bytes;
-    v.byte_data = std::move(bytes);
+    Value v(Tag::Bytes);
+    v.set_byte_data(SharedText(std::move(bytes)));
+    return v;
+}
+
+Value make_func(SharedText source) {
+    Value v(Tag::Func);
+    v.set_text(std::move(source));
     return v;
 }
 

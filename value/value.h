@@ -14,8 +14,18 @@
 // members refer to Value objects, and assignment writes into the object, so all
 // holders see it. Copying a Value duplicates the record but shares its list
 // elements and object members (both are copy-on-write containers).
+//
+// The record is 32 bytes. The slots the tag uses live inline: the number (an
+// integer, the ten bytes of a float, or for a func its owner and for a scaffold
+// its parse cache) and one payload handle (text, bytes, items, members or the
+// native function). Every other slot — foreign payload, parameter names, and
+// an owner or parse cache kept under another tag — lives in an extension
+// record that exists only while one of them is filled. The accessors hide
+// where a slot lives: each reads and writes the same independent slot
+// whatever the tag.
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -82,7 +92,6 @@ struct NameList {
     Name name(std::size_t i) const { return data->names[i]; }
     NameList& operator=(std::vector<std::string> texts);
     void clear() { data = nullptr; }
-    void swap(NameList& other) noexcept { std::swap(data, other.data); }
 };
 
 // The parse cache of a scaffold: a memo of splitting a class body. It lives in a
@@ -92,58 +101,197 @@ struct ParseCache : RefCounted {
     Ref<StatementList> cached_body;
 };
 
-struct Value : RefCounted {
-    // Declared so that the record packs tightly; the slots are independent.
-    Tag type = Tag::Unspecified;
-    bool is_method = false;           // a func bound to a scaffold: calls get "self"
-    bool foreign = false;             // may carry payload its tag does not use
-    ValueRef owner;                   // the scaffold of a bound method
-    SharedText byte_data;             // bytes payload (any byte values)
-    SharedText text;                  // string payload; func source with braces
-    NameList arg_names;               // parameter names set by setargmap
-    std::int64_t int_value = 0;       // integer payload
-    long double real_value = 0.0L;    // float payload (x87 extended precision)
-    ItemList items;                   // list payload
-    VariableTable attributes;         // scaffold members by name
-    NativeFunction native = nullptr;  // cfunc payload
-    Ref<ParseCache> cache_holder;     // shared parse cache (scaffolds only)
+// The slots of a Value that are not at home under its tag (value.cpp).
+struct ValueExtension;
 
-    Value() = default;
-    Value(const Value& other);
-    Value(Value&& other) noexcept;
-    Value& operator=(const Value& other);
-    Value& operator=(Value&& other) noexcept;
-    ~Value();
+struct Value : RefCounted {
+    Value() : payload_() {}
+    explicit Value(Tag tag);  // an empty Value of that tag
+    Value(const Value& other) : RefCounted(), payload_() {
+        if (other.holds_no_reference()) {
+            copy_raw(other);
+        } else {
+            copy_contents(other);
+        }
+    }
+    Value(Value&& other) noexcept : RefCounted(), payload_() {
+        if (other.holds_no_reference()) {
+            copy_raw(other);
+            other.tag_ = Tag::Unspecified;
+        } else {
+            take_contents(other);
+        }
+    }
+    Value& operator=(const Value& other) {
+        if (holds_no_reference() && other.holds_no_reference()) {
+            copy_raw(other);
+            return *this;
+        }
+        return assign_copy(other);
+    }
+    Value& operator=(Value&& other) noexcept {
+        if (holds_no_reference() && other.holds_no_reference()) {
+            copy_raw(other);
+            return *this;
+        }
+        return assign_moved(other);
+    }
+    ~Value() {
+        if (!holds_no_reference()) destroy();
+    }
+
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block);
+
+    Tag type() const { return tag_; }
+    bool is_method() const { return flags_ & method_flag; }
+    bool foreign() const { return flags_ & foreign_flag; }
+    // True when no slot outside the tag's own is filled and no flag is set:
+    // for a number, string or list, the Value equals a fresh one of its tag
+    // holding the same own payload.
+    bool is_plain() const { return ext_ == nullptr && flags_ == 0; }
+
+    std::int64_t int_value() const { return tag_ == Tag::Integer ? load_integer() : ext_int_value(); }
+    long double real_value() const { return tag_ == Tag::Float ? load_real() : ext_real_value(); }
+    const SharedText& text() const {
+        return tag_ == Tag::String || tag_ == Tag::Func ? payload_.text : ext_text();
+    }
+    const SharedText& byte_data() const { return tag_ == Tag::Bytes ? payload_.text : ext_byte_data(); }
+    const ItemList& items() const { return tag_ == Tag::List ? payload_.items : ext_items(); }
+    const VariableTable& attributes() const { return tag_ == Tag::Scaffold ? payload_.table : ext_attributes(); }
+    NativeFunction native() const { return tag_ == Tag::Cfunc ? payload_.native : ext_native(); }
+    Value* owner() const { return tag_ == Tag::Func ? load_pointer<Value>() : ext_owner(); }
+    ParseCache* cache_holder() const { return tag_ == Tag::Scaffold ? load_pointer<ParseCache>() : ext_cache_holder(); }
+    const NameList& arg_names() const;
+
+    // Writers. Each changes one slot wherever it lives; a slot written away
+    // from its tag's home is foreign payload and marked so.
+    void set_int_value(std::int64_t number);
+    void set_real_value(long double number);
+    void set_text(SharedText text);
+    SharedText& text_to_change();  // the text slot itself
+    void set_byte_data(SharedText bytes);
+    std::vector<ValueRef>& items_to_change();  // unshared
+    void set_items(ItemList items);
+    VariableTable& attributes_to_change();
+    void set_attributes(VariableTable members);
+    void set_native(NativeFunction function);
+    void set_owner(ValueRef owner);
+    void set_is_method(bool method);
+    void set_arg_names(NameList names);
+    void set_cache_holder(Ref<ParseCache> cache);
+
+    // Changes the tag; every slot keeps its content.
+    void retag(Tag tag);
+    // Empties every payload slot that the tag does not use.
+    void normalise();
+    // Empties every slot and leaves the empty tag of `delete`, which matches no
+    // other tag. The parse cache is emptied, not dropped.
+    void clear();
+
+private:
+    friend struct ValueSlots;
+    static constexpr std::uint8_t method_flag = 1;
+    static constexpr std::uint8_t foreign_flag = 2;
+
+    union Payload {
+        NativeFunction native;  // cfunc; null while no handle is held
+        SharedText text;        // string, func (text) and bytes (byte_data)
+        ItemList items;         // list
+        VariableTable table;    // scaffold
+        Payload() : native(nullptr) {}
+        ~Payload() {}
+    };
+
+    // Tag 4, flags 5, number 6..15 (a float's ten bytes; an integer or a
+    // pointer in 8..15), payload 16..23, extension 24..31.
+    Tag tag_ = Tag::Unspecified;
+    std::uint8_t flags_ = 0;
+    unsigned char number_[10] = {};
+    Payload payload_;
+    ValueExtension* ext_ = nullptr;
+
+    // Numbers, builtins and the empty tags hold no counted reference while
+    // they have no extension: copying them copies bytes, dropping them is free.
+    static constexpr unsigned reference_free_tags = 1u << static_cast<unsigned>(Tag::Unspecified) |
+                                                    1u << static_cast<unsigned>(Tag::Integer) |
+                                                    1u << static_cast<unsigned>(Tag::Float) |
+                                                    1u << static_cast<unsigned>(Tag::Cfunc) |
+                                                    1u << static_cast<unsigned>(Tag::Cleared);
+    bool holds_no_reference() const {
+        return !ext_ && (reference_free_tags >> static_cast<unsigned>(tag_) & 1u);
+    }
+    void copy_raw(const Value& other) {
+        tag_ = other.tag_;
+        flags_ = other.flags_;  // no extension: no foreign payload either
+        std::memcpy(number_, other.number_, sizeof number_);
+        payload_.native = other.payload_.native;
+    }
+    void destroy();
+    Value& assign_copy(const Value& other);
+    Value& assign_moved(Value& other) noexcept;
+
+    std::int64_t load_integer() const {
+        std::int64_t number;
+        std::memcpy(&number, number_ + 2, sizeof number);
+        return number;
+    }
+    void store_integer(std::int64_t number) { std::memcpy(number_ + 2, &number, sizeof number); }
+    long double load_real() const {
+        long double number = 0.0L;
+        std::memcpy(&number, number_, sizeof number_);
+        return number;
+    }
+    void store_real(long double number) { std::memcpy(number_, &number, sizeof number_); }
+    template <typename T>
+    T* load_pointer() const {
+        T* pointer;
+        std::memcpy(&pointer, number_ + 2, sizeof pointer);
+        return pointer;
+    }
+    template <typename T>
+    void store_pointer(T* pointer) { std::memcpy(number_ + 2, &pointer, sizeof pointer); }
+
+    std::int64_t ext_int_value() const;
+    long double ext_real_value() const;
+    const SharedText& ext_text() const;
+    const SharedText& ext_byte_data() const;
+    const ItemList& ext_items() const;
+    const VariableTable& ext_attributes() const;
+    NativeFunction ext_native() const;
+    Value* ext_owner() const;
+    ParseCache* ext_cache_holder() const;
+    ValueExtension& extension();
+    void set_foreign(bool foreign);
+    void note_foreign();
+    void drop_empty_extension();
+    void become(Tag tag);
+    void release_contents();
+    void take_contents(Value& from) noexcept;
+    void copy_contents(const Value& from);
 };
 
 // Number of live Values that may carry foreign payload; while it is 0 the
 // per-statement clean-up has nothing to do.
 extern long g_foreign_values;
 
-// Changing a Value that may already be visible. These keep the foreign-payload
-// mark right: code that writes a slot of another tag, or changes the tag over
-// a filled slot, goes through them.
-void retag(Value& value, Tag type);                     // the slots stay as they are
-void set_int_value(Value& value, std::int64_t number);  // whatever the tag
-std::vector<ValueRef>& items_to_change(Value& value);   // unshared, whatever the tag
-VariableTable& attributes_to_change(Value& value);      // whatever the tag
-// Empties every slot and leaves the empty tag of `delete`, which matches no
-// other tag. The parse cache is emptied, not dropped.
-void clear_value(Value& value);
-
-// Makes target equal to source, field by field; assigning a Value to itself
+// Makes target equal to source, slot by slot; assigning a Value to itself
 // changes nothing. The target keeps its identity.
-void assign_value(Value& target, const Value& source);
-void assign_value(Value& target, Value&& source);
+inline void assign_value(Value& target, const Value& source) { target = source; }
+inline void assign_value(Value& target, Value&& source) { target = std::move(source); }
 
 // Empties every payload slot that the tag does not use.
-void normalise_value(Value& value);
+inline void normalise_value(Value& value) {
+    if (value.foreign()) value.normalise();
+}
 
 // Constructors for the common cases.
 Value make_string(std::string text);
+Value make_string(SharedText text);
 Value make_integer(std::int64_t number);
 Value make_float(long double number);
 Value make_list(std::vector<ValueRef> refs);
 Value make_bytes(std::string bytes);
+Value make_func(SharedText source);
 ValueRef new_ref(Value&& value);
 ValueRef new_ref(const Value& value);

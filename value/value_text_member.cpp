@@ -18,29 +18,29 @@ namespace {
 
 using TokenList = std::vector<Token>;
 
-Value read_chain(const TokenList& tokens, const std::string& whole);
+Value read_chain(const TokenList& tokens, std::string_view whole);
 
-Value data_operand(const Token& token, const std::string& whole) {
-    const std::string& text = token.text;
+Value data_operand(const Token& token, std::string_view whole) {
+    std::string_view text = token.text;
     LiteralForm form = literal_form(text);
     switch (form) {
-    case LiteralForm::Empty: raise_error("object text: incomplete expression " + whole);
-    case LiteralForm::ObjectText: return read_class_text(text);
-    case LiteralForm::Call: raise_error("object text holds a call, which is not data: " + text);
+    case LiteralForm::Empty: raise_error("object text: incomplete expression " + std::string(whole));
+    case LiteralForm::ObjectText: return read_class_token(token);
+    case LiteralForm::Call: raise_error("object text holds a call, which is not data: " + std::string(text));
     case LiteralForm::Parenthesised: return read_chain(split_inner(token).statements.front().tokens, text);
     default: return literal_scalar(text, form);
     }
 }
 
 std::string incomplete_member(const std::string&, const void* whole) {
-    return "object text: incomplete expression " + *static_cast<const std::string*>(whole);
+    return "object text: incomplete expression " + std::string(*static_cast<const std::string_view*>(whole));
 }
 
 Value data_operand_in(const Token& token, const void* whole) {
-    return data_operand(token, *static_cast<const std::string*>(whole));
+    return data_operand(token, *static_cast<const std::string_view*>(whole));
 }
 
-Value read_chain(const TokenList& tokens, const std::string& whole) {
+Value read_chain(const TokenList& tokens, std::string_view whole) {
     check_stack_depth();
     return evaluate_chain(tokens, OperandReader{data_operand_in, incomplete_member, &whole});
 }

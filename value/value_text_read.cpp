@@ -1,6 +1,8 @@
 // value/value_text_read.cpp — reading list text and object text back into Values.
 // Reading is data only: a brace block becomes a "func", nothing is called or
-// run and no name is looked up.
+// run and no name is looked up. The text is copied once; every nested list and
+// object is read from a view into that copy, so deep nesting costs no more
+// than its length.
 #include <string>
 
 #include "base/error.h"
@@ -12,55 +14,78 @@
 
 namespace {
 
-ValueRef element_from_token(const std::string& token) {
-    LiteralForm form = literal_form(token);
+std::vector<ValueRef> list_items(const StatementList& split);
+
+std::vector<ValueRef> nested_list(const Token& token) {
+    check_stack_depth();
+    if (strip_ends(token.text).empty()) return {};
+    return list_items(split_inner(token));
+}
+
+ValueRef element_from_token(const Token& token) {
+    LiteralForm form = literal_form(token.text);
     switch (form) {
     case LiteralForm::Empty: raise_error("list text holds an empty element");
-    case LiteralForm::Parenthesised: return new_ref(make_list(parse_list_text(token)));
-    case LiteralForm::ObjectText: return new_ref(read_class_text(token));
-    case LiteralForm::Call: raise_error("list text holds a call, which is not data: " + token);
-    default: return new_ref(literal_scalar(token, form));
+    case LiteralForm::Parenthesised: return new_ref(make_list(nested_list(token)));
+    case LiteralForm::ObjectText: return new_ref(read_class_token(token));
+    case LiteralForm::Call: raise_error("list text holds a call, which is not data: " + std::string(token.text));
+    default: return new_ref(literal_scalar(token.text, form));
     }
+}
+
+std::vector<ValueRef> list_items(const StatementList& split) {
+    std::vector<ValueRef> items;
+    for (const Token& token : split.statements.front().tokens) items.push_back(element_from_token(token));
+    return items;
+}
+
+[[noreturn]] void raise_not_object_text(std::string_view text) {
+    std::string message(1, '\'');
+    message += text;
+    message += "' is neither a visible name nor object text C(...)";
+    raise_error(std::move(message));
+}
+
+void add_member(ValueRef& object, const Token& member) {
+    const StatementList& parts = split_inner(member);
+    const auto& tokens = parts.statements.front().tokens;
+    if (tokens.size() < 2 || tokens[1].text.empty()) {
+        raise_error("object text member '" + std::string(member.text) + "' has no value");
+    }
+    ValueRef value = new_ref(read_member_value(tokens[1]));
+    if (value->type() == Tag::Func) {
+        value->set_is_method(true);
+        value->set_owner(object);
+    }
+    object->attributes_to_change().set(intern_name(tokens[0].text), std::move(value));
+}
+
+// Object text that is a view into `source`: "C(", the members, ")".
+Value read_class_view(SourceText& source, std::string_view text) {
+    check_stack_depth();
+    if (text.size() < 3 || text[1] != '(' || text.back() != ')') raise_not_object_text(text);
+    ValueRef object = make_ref<Value>();
+    object->retag(Tag::Scaffold);
+    object->set_cache_holder(make_ref<ParseCache>());
+    std::string_view inner = text.substr(2, text.size() - 3);
+    if (inner.empty()) return *object;
+    Ref<StatementList> members = split_region(source, inner);
+    for (const Token& member : members->statements.front().tokens) add_member(object, member);
+    return *object;
 }
 
 }  // namespace
 
 std::vector<ValueRef> parse_list_text(std::string_view text) {
-    check_stack_depth();
     std::string_view inner = strip_ends(text);
-    std::vector<ValueRef> items;
-    if (inner.empty()) return items;
-    Ref<StatementList> list = split_source(inner);
-    for (const Token& token : list->statements.front().tokens) items.push_back(element_from_token(token.text));
-    return items;
+    if (inner.empty()) return {};
+    return list_items(*split_fresh(inner));
 }
 
 Value read_class_text(std::string_view text) {
-    check_stack_depth();
-    if (text.size() < 3 || text[1] != '(' || text.back() != ')') {
-        std::string message(1, '\'');
-        message += text;
-        message += "' is neither a visible name nor object text C(...)";
-        raise_error(std::move(message));
-    }
-    ValueRef object = make_ref<Value>();
-    object->type = Tag::Scaffold;
-    object->cache_holder = make_ref<ParseCache>();
-    std::string_view inner = text.substr(2, text.size() - 3);
-    if (inner.empty()) return *object;
-    Ref<StatementList> list = split_source(inner);
-    for (const Token& member : list->statements.front().tokens) {
-        const StatementList& parts = split_inner(member);
-        const auto& tokens = parts.statements.front().tokens;
-        if (tokens.size() < 2 || tokens[1].text.empty()) {
-            raise_error("object text member '" + member.text + "' has no value");
-        }
-        ValueRef value = new_ref(read_member_value(tokens[1]));
-        if (value->type == Tag::Func) {
-            value->is_method = true;
-            value->owner = object;
-        }
-        object->attributes.set(intern_name(tokens[0].text), std::move(value));
-    }
-    return *object;
+    if (text.size() < 3) raise_not_object_text(text);
+    auto source = make_ref<SourceText>(std::string(text));
+    return read_class_view(*source, source->bytes);
 }
+
+Value read_class_token(const Token& token) { return read_class_view(*token.source, token.text); }

@@ -10,11 +10,11 @@
 namespace {
 
 void append_element_text(std::string& out, const Value& element) {
-    if (element.type == Tag::List) {
-        out += encode_list_text(element.items);
-    } else if (element.type == Tag::String) {
+    if (element.type() == Tag::List) {
+        out += encode_list_text(element.items());
+    } else if (element.type() == Tag::String) {
         out += '"';
-        out += element.text;
+        out += element.text();
         out += '"';
     } else {
         out += text_of(element);
@@ -39,9 +39,9 @@ std::string encode_list_text(const ItemList& items) {
 
 std::string encode_class_text(const Value& value) {
     check_stack_depth();
-    TextCycleGuard guard(value.attributes.data.get());
+    TextCycleGuard guard(value.attributes().data.get());
     std::string out = "C(";
-    auto members = ordered_bindings(value.attributes);
+    auto members = ordered_bindings(value.attributes());
     for (const Binding* member : members) {
         out += '(';
         out += member->name->text;

@@ -1,8 +1,8 @@
 // window/display_check.h — makes sure the X display can be reached before
-// __initwin asks raylib for a window, so that it can refuse cleanly instead of
-// letting raylib fail inside its set-up.
+// the window module asks raylib for a window, so that it can refuse cleanly
+// instead of letting raylib fail inside its set-up. Part of the window module:
+// plain C types only, so the module needs no C++ library of its own.
 #pragma once
-#include <string>
 
 // A connection held open while raylib opens its own. An X server that loses
 // its last client resets itself and refuses connections for a moment; holding
@@ -10,7 +10,7 @@
 // connection.
 struct DisplayHold {
     void* connection = nullptr;  // the Xlib Display, or nullptr
-    std::string problem;         // why the display cannot be reached, or ""
+    char problem[512] = {};      // why the display cannot be reached, or ""
 };
 
 DisplayHold hold_display();

@@ -1,9 +1,12 @@
 // window/window.cpp — the pixel window builtins: __initwin, __closewin,
 // __getkey, __setpixel and __winupdate, and the pixel queue they share.
-// This is the only code that calls raylib. A script queues pixels with
-// __setpixel and presents them with __winupdate once per frame; the frame is
-// never cleared, so each update draws only the queued pixels over the last one.
-#include <raylib.h>
+// A script queues pixels with __setpixel and presents them with __winupdate
+// once per frame; the frame is never cleared, so each update draws only the
+// queued pixels over the last one. These builtins check their arguments and
+// whether a window is open themselves; the raylib calls are in the window
+// module, loaded by __initwin the first time a window is opened, so a program
+// that never opens one needs neither raylib nor the X11 and GL libraries.
+#include "window/window.h"
 
 #include <cstdint>
 #include <string>
@@ -11,39 +14,27 @@
 
 #include "base/error.h"
 #include "builtins/registry.h"
-#include "window/display_check.h"
-#include "window/window.h"
+#include "window/module_api.h"
+#include "window/module_loader.h"
 
 namespace {
 
-// One pixel as __setpixel received it; narrowed only when drawn.
-struct QueuedPixel {
-    std::int64_t x;
-    std::int64_t y;
-    std::int64_t red;
-    std::int64_t green;
-    std::int64_t blue;
-};
-
 // Pixels set since the last __winupdate, oldest first. Lives for the whole run,
-// independent of the window.
+// independent of the window and of the module.
 std::vector<QueuedPixel> pixel_queue;
 
-// raylib keeps its window in global state; this mirrors whether it is open so
-// that calls without a window fail before they reach raylib.
-bool window_open = false;
+// The module whose window is open, or nullptr while none is.
+const WindowModule* open_module = nullptr;
 
-void require_window(const char* builtin) {
-    if (!window_open) raise_error(std::string(builtin) + ": no window is open (open one with __initwin)");
+const WindowModule& require_window(const char* builtin) {
+    if (!open_module) raise_error(std::string(builtin) + ": no window is open (open one with __initwin)");
+    return *open_module;
 }
 
-// Coordinates and sizes wrap into 32 bits; colour components keep their
-// lowest 8 bits (300 gives 44, -1 gives 255).
+// Sizes wrap into 32 bits. X11 keeps window sizes in 16 bits and raylib's X11
+// back end waits for ever for a window of size 0 to appear, so sizes outside 1
+// to 32767 are refused.
 int narrow(std::int64_t number) { return static_cast<std::int32_t>(number); }
-unsigned char low_byte(std::int64_t number) { return static_cast<unsigned char>(number & 0xFF); }
-
-// X11 keeps window sizes in 16 bits and raylib's X11 back end waits for ever
-// for a window of size 0 to appear, so sizes outside 1 to 32767 are refused.
 constexpr int largest_window_side = 32767;
 
 void require_window_size(int width, int height) {
@@ -56,28 +47,23 @@ Value init_window(VariableTable& table) {
     std::string title = arg_text(table, 2);
     std::int64_t height = arg_integer(table, 1);
     std::int64_t width = arg_integer(table, 0);
-    if (window_open) raise_error("__initwin: a window is already open (close it with __closewin first)");
+    if (open_module) raise_error("__initwin: a window is already open (close it with __closewin first)");
     require_window_size(narrow(width), narrow(height));
-    DisplayHold display = hold_display();
-    if (!display.problem.empty()) raise_error("__initwin: cannot open a window: " + display.problem);
-    InitWindow(narrow(width), narrow(height), title.c_str());
-    release_display(display);
-    if (!IsWindowReady()) raise_error("__initwin: raylib could not open the window");
-    window_open = true;
+    const WindowModule& module = window_module("__initwin");
+    if (const char* problem = module.open(narrow(width), narrow(height), title.c_str())) {
+        raise_error(std::string("__initwin: ") + problem);
+    }
+    open_module = &module;
     return unspecified();
 }
 
 Value close_window(VariableTable&) {
-    require_window("__closewin");
-    CloseWindow();
-    window_open = false;
+    require_window("__closewin").close();
+    open_module = nullptr;
     return unspecified();
 }
 
-Value get_key(VariableTable&) {
-    require_window("__getkey");
-    return make_integer(GetKeyPressed());
-}
+Value get_key(VariableTable&) { return make_integer(require_window("__getkey").pressed_key()); }
 
 // All five are converted before anything is queued, so a failing conversion
 // queues nothing.
@@ -93,13 +79,7 @@ Value set_pixel(VariableTable& table) {
 }
 
 Value update_window(VariableTable&) {
-    require_window("__winupdate");
-    BeginDrawing();
-    for (const QueuedPixel& pixel : pixel_queue) {
-        Color color{low_byte(pixel.red), low_byte(pixel.green), low_byte(pixel.blue), 255};
-        DrawPixel(narrow(pixel.x), narrow(pixel.y), color);
-    }
-    EndDrawing();
+    require_window("__winupdate").draw(pixel_queue.data(), pixel_queue.size());
     pixel_queue.clear();
     return unspecified();
 }

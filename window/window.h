@@ -1,5 +1,6 @@
-// window/window.h — the pixel window builtins, a family of their own: only the
-// interpreter binary and the window tests link them (and raylib with them).
+// window/window.h — the pixel window builtins, a family of their own. They are
+// compiled into the interpreter; raylib and the X11 and GL libraries are in
+// the window module, which they load when a window is first opened.
 #pragma once
 #include <span>
 

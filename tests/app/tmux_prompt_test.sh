@@ -12,11 +12,12 @@ command -v tmux >/dev/null 2>&1 || { echo "tmux not found, skipping"; exit 77; }
 
 work="$(mktemp -d)"
 work="$(cd "$work" && pwd -P)"
+home="$(mktemp -d)"  # typed lines go to the history file there, not the user's
 socket="velk-shell-test-$$"
 tmx() { tmux -L "$socket" -f /dev/null "$@"; }
 cleanup() {
     tmx kill-server >/dev/null 2>&1
-    rm -rf "$work"
+    rm -rf "$work" "$home"
 }
 trap cleanup EXIT
 
@@ -38,7 +39,7 @@ wait_for() {
 }
 
 start_shell() {
-    tmx new-session -d -s shell -x 200 -y 50 -c "$work" "$binary; echo EXIT=\$?; sleep 30"
+    tmx new-session -d -s shell -x 200 -y 50 -c "$work" "HOME='$home' '$binary'; echo EXIT=\$?; sleep 30"
 }
 
 # First start: restore main.VELK and wait for Enter.

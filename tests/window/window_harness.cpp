@@ -3,6 +3,9 @@
 // against a real raylib window on an X server, then reads the frame back with
 // raylib's LoadImageFromScreen and compares it pixel by pixel: the pixels a
 // case expects must hold their colours and every other pixel must be black.
+// The window module's code is linked in, so that the builtins and the harness
+// share one raylib; the velk binary's loading of the module is covered by the
+// key and failure tests.
 // Needs DISPLAY (run it through with_xvfb.sh). Prints one line per case and a
 // closing "N passed, N failed" line; exits 1 when a case failed.
 #include <raylib.h>
@@ -15,6 +18,8 @@
 #include "builtins/registry.h"
 #include "interp/executor.h"
 #include "syntax/splitter.h"
+#include "window/module_api.h"
+#include "window/module_loader.h"
 #include "window/window.h"
 
 namespace {
@@ -190,6 +195,7 @@ std::string check_queue_left_empty() {
 int main() {
     register_builtins();
     register_family(window_builtins());
+    use_linked_window_module(*velk_window_module());
     Tally tally;
     try {
         run_velk("$__initwin$(" + std::to_string(window_width) + " " + std::to_string(window_height) +

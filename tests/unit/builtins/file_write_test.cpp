@@ -177,7 +177,7 @@ TEST(FileWrite, UnopenableTargetsAreSilentlySkipped) {
     fs::create_directory(dir.path / "sub");
     const std::string targets[] = {dir / "missing/file.txt", dir / "sub", std::string("with\0zero", 9)};
     for (const std::string& target : targets) {
-        EXPECT_EQ(call_builtin("_writefile", {make_string(target), make_string("x")}).type, Tag::Unspecified);
+        EXPECT_EQ(call_builtin("_writefile", {make_string(target), make_string("x")}).type(), Tag::Unspecified);
     }
     EXPECT_FALSE(fs::exists(dir.path / "missing"));
     EXPECT_TRUE(fs::is_directory(dir.path / "sub"));
@@ -205,7 +205,7 @@ TEST(FileRead, ByteFilesOfTwoGigabytesOrMoreAreAnError) {
 TEST(FileRead, TextReadsGrowPastTheSizeTheHostReports) {
     // /proc files report a size of 0 yet have content.
     Value status = call_builtin("_readfile", {make_string("/proc/self/status")});
-    EXPECT_NE(status.text.find("Name:"), std::string::npos);
+    EXPECT_NE(status.text().find("Name:"), std::string::npos);
 }
 
 }  // namespace

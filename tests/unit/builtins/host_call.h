@@ -13,11 +13,11 @@ inline Value call_builtin(const char* name, std::vector<Value> arguments) {
     static const bool registered = (register_builtins(), true);
     (void)registered;
     const Value* builtin = table_find(global_table(), name);
-    if (!builtin || builtin->type != Tag::Cfunc) throw std::logic_error(std::string("no builtin ") + name);
+    if (!builtin || builtin->type() != Tag::Cfunc) throw std::logic_error(std::string("no builtin ") + name);
     VariableTable table;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         table.set(argument_name(static_cast<int>(i)), new_ref(std::move(arguments[i])));
     }
-    g_running_native = builtin->native;
-    return builtin->native(table);
+    g_running_native = builtin->native();
+    return builtin->native()(table);
 }

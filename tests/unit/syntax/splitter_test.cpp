@@ -13,7 +13,7 @@ Tokens split(const std::string& text) {
     Tokens out;
     for (const Statement& s : split_source(text)->statements) {
         std::vector<std::string> tokens;
-        for (const Token& t : s.tokens) tokens.push_back(t.text);
+        for (const Token& t : s.tokens) tokens.emplace_back(t.text);
         out.push_back(tokens);
     }
     return out;
@@ -178,6 +178,52 @@ TEST(Splitter, MatchesTheCharacterByCharacterRules) {
                 << "text: " << text;
         }
     }
+}
+
+// A split of a part of a text, done in place with the partners of the whole
+// text's brackets and quotes, must equal a plain split of that part on its own.
+TEST(Splitter, SplitsOfPartsMatchTheRules) {
+    const std::string alphabet = "ab \t\n\"'{}(){}()";
+    unsigned seed = 777;
+    auto next = [&seed] { return (seed = seed * 1103515245 + 12345) >> 16; };
+    for (int round = 0; round < 1000; ++round) {
+        // Plain words in front make the parts long enough to be split with
+        // the partners of the whole text.
+        std::string text;
+        for (int i = 0; i < 1100; ++i) text += "ab a";
+        std::size_t filler = text.size();
+        std::size_t length = next() % 40;
+        for (std::size_t i = 0; i < length; ++i) text += alphabet[next() % alphabet.size()];
+        auto source = make_ref<SourceText>(text);
+        std::size_t begin = next() % 8;
+        std::size_t size = filler - begin + next() % (length + 1);
+        std::string part = text.substr(begin, size);
+        std::string expected_error;
+        Tokens expected = reference_split(part, expected_error);
+        try {
+            Tokens actual;
+            Ref<StatementList> list = split_region(*source, std::string_view(source->bytes).substr(begin, size));
+            for (const Statement& s : list->statements) {
+                actual.emplace_back();
+                for (const Token& t : s.tokens) actual.back().emplace_back(t.text);
+            }
+            EXPECT_TRUE(expected_error.empty()) << "no parse error for " << part;
+            EXPECT_EQ(actual, expected) << "part: " << part;
+        } catch (const ParseError& error) {
+            EXPECT_EQ(error.message, "parser error, markers over 1, grammatically not valid." + expected_error)
+                << "part: " << part;
+        }
+    }
+}
+
+TEST(Splitter, NestedSplitsAreViewsIntoOneText) {
+    Ref<StatementList> outer = split_source("f = {\n  g = (1 + (2 * 3))\n}");
+    const Token& block = outer->statements[0].tokens[2];
+    const Token& expression = split_inner(block).statements[1].tokens[2];
+    const Token& inner = split_inner(expression).statements[0].tokens[2];
+    EXPECT_EQ(inner.text, "(2 * 3)");
+    EXPECT_EQ(inner.source, outer->source.get());
+    EXPECT_EQ(outer->source->offset_of(inner.text), std::string("f = {\n  g = (1 + ").size());
 }
 
 }  // namespace

@@ -17,10 +17,7 @@ Value list_of(std::vector<Value> values) {
 }
 
 Value func_of(std::string text) {
-    Value f;
-    f.type = Tag::Func;
-    f.text = std::move(text);
-    return f;
+    return make_func(SharedText(std::move(text)));
 }
 
 TEST(Convert, ToTextAndFunc) {
@@ -48,60 +45,60 @@ TEST(Convert, ToTextAndFunc) {
     };
     for (const Case& c : cases) {
         Value s = convert_value(c.input, "string");
-        EXPECT_EQ(s.type, Tag::String);
-        EXPECT_EQ(s.text, c.as_string);
+        EXPECT_EQ(s.type(), Tag::String);
+        EXPECT_EQ(s.text(), c.as_string);
         Value f = convert_value(c.input, "func");
-        if (c.input.type == Tag::Func) {
-            EXPECT_EQ(f.type, Tag::Func);  // same tag as the target: unchanged
+        if (c.input.type() == Tag::Func) {
+            EXPECT_EQ(f.type(), Tag::Func);  // same tag as the target: unchanged
         } else {
-            EXPECT_EQ(f.type, Tag::String);
-            EXPECT_EQ(f.text, c.as_func) << c.as_string;
+            EXPECT_EQ(f.type(), Tag::String);
+            EXPECT_EQ(f.text(), c.as_func) << c.as_string;
         }
     }
 }
 
 TEST(Convert, FuncFlavourQuotesNothingAtTopLevel) {
     Value l = list_of({make_integer(1), make_string("a"), list_of({make_integer(2), make_string("b")})});
-    EXPECT_EQ(convert_value(l, "func").text, "[1 ,a ,[2, \"b\"]]");
+    EXPECT_EQ(convert_value(l, "func").text(), "[1 ,a ,[2, \"b\"]]");
 }
 
 TEST(Convert, ToNumbers) {
-    EXPECT_EQ(convert_value(make_string(" 42abc"), "integer").int_value, 42);
-    EXPECT_EQ(convert_value(make_string("-2147483648"), "integer").int_value, -2147483648LL);
-    EXPECT_EQ(convert_value(make_float(2.9L), "integer").int_value, 2);
-    EXPECT_EQ(convert_value(make_float(-2.9L), "integer").int_value, -2);
+    EXPECT_EQ(convert_value(make_string(" 42abc"), "integer").int_value(), 42);
+    EXPECT_EQ(convert_value(make_string("-2147483648"), "integer").int_value(), -2147483648LL);
+    EXPECT_EQ(convert_value(make_float(2.9L), "integer").int_value(), 2);
+    EXPECT_EQ(convert_value(make_float(-2.9L), "integer").int_value(), -2);
     for (long double out_of_range : {1e10L, 3e9L, -3e9L, std::numeric_limits<long double>::infinity(),
                                      std::numeric_limits<long double>::quiet_NaN()}) {
-        EXPECT_EQ(convert_value(make_float(out_of_range), "integer").int_value, -2147483648LL);
+        EXPECT_EQ(convert_value(make_float(out_of_range), "integer").int_value(), -2147483648LL);
     }
-    EXPECT_EQ(convert_value(make_string("1.5e3xyz"), "float").real_value, 1500.0L);
-    EXPECT_EQ(convert_value(make_integer(INT64_MAX), "float").real_value, static_cast<long double>(INT64_MAX));
-    EXPECT_EQ(convert_value(list_of({make_integer(5)}), "integer").int_value, 0);
+    EXPECT_EQ(convert_value(make_string("1.5e3xyz"), "float").real_value(), 1500.0L);
+    EXPECT_EQ(convert_value(make_integer(INT64_MAX), "float").real_value(), static_cast<long double>(INT64_MAX));
+    EXPECT_EQ(convert_value(list_of({make_integer(5)}), "integer").int_value(), 0);
 }
 
 TEST(Convert, KeepsForeignPayloadUntilNormalised) {
     Value v = convert_value(make_integer(7), "string");
-    EXPECT_EQ(v.text, "7");
-    EXPECT_EQ(v.int_value, 7);
+    EXPECT_EQ(v.text(), "7");
+    EXPECT_EQ(v.int_value(), 7);
     normalise_value(v);
-    EXPECT_EQ(v.int_value, 0);
-    EXPECT_EQ(v.text, "7");
+    EXPECT_EQ(v.int_value(), 0);
+    EXPECT_EQ(v.text(), "7");
 }
 
 TEST(Convert, OtherTargetsAndBytes) {
     for (const char* target : {"list", "scaffold", "Integer", "int", ""}) {
         Value v = convert_value(make_integer(5), target);
-        EXPECT_EQ(v.type, Tag::Integer);
-        EXPECT_EQ(v.int_value, 5);
+        EXPECT_EQ(v.type(), Tag::Integer);
+        EXPECT_EQ(v.int_value(), 5);
     }
     Value b = convert_value(make_string("abc"), "bytes");
-    EXPECT_EQ(b.type, Tag::Bytes);
-    EXPECT_TRUE(b.byte_data.empty());
-    EXPECT_EQ(convert_value(make_bytes("xy"), "bytes").byte_data, "xy");
+    EXPECT_EQ(b.type(), Tag::Bytes);
+    EXPECT_TRUE(b.byte_data().empty());
+    EXPECT_EQ(convert_value(make_bytes("xy"), "bytes").byte_data(), "xy");
     Value five = make_integer(5);
     EXPECT_TRUE(value_to_list(five).empty());
     Value looks_like_number = make_string("[1]");
-    EXPECT_EQ(convert_value(looks_like_number, "string").text, "[1]");
+    EXPECT_EQ(convert_value(looks_like_number, "string").text(), "[1]");
 }
 
 void expect_error(const std::function<void()>& action, ErrorKind kind, const std::string& message) {

@@ -62,18 +62,15 @@ TEST(DeepRelease, NestedObjectsAndMethodOwnersFreeWithoutRecursion) {
     on_small_stack([&] {
         Name inner_name = intern_name("inner");
         Name method_name = intern_name("m");
-        ValueRef object = make_ref<Value>();
-        object->type = Tag::Scaffold;
+        ValueRef object = make_ref<Value>(Tag::Scaffold);
         for (int i = 0; i < kLevels; ++i) {
-            ValueRef outer = make_ref<Value>();
-            outer->type = Tag::Scaffold;
+            ValueRef outer = make_ref<Value>(Tag::Scaffold);
             // a bound method whose owner is the object holding the chain
-            ValueRef method = make_ref<Value>();
-            method->type = Tag::Func;
-            method->is_method = true;
-            method->owner = object;
-            outer->attributes.set(inner_name, object);
-            outer->attributes.set(method_name, method);
+            ValueRef method = make_ref<Value>(Tag::Func);
+            method->set_is_method(true);
+            method->set_owner(object);
+            outer->attributes_to_change().set(inner_name, object);
+            outer->attributes_to_change().set(method_name, method);
             object = outer;
         }
         object = nullptr;
@@ -88,8 +85,8 @@ TEST(DeepRelease, SharedItemsSurviveTheRelease) {
     for (int i = 0; i < 1000; ++i) a = new_ref(make_list({a, shared}));
     a = nullptr;
     ASSERT_EQ(shared->ref_count, 1);
-    ASSERT_EQ(shared->items.size(), 1u);
-    EXPECT_EQ(shared->items[0]->int_value, 7);
+    ASSERT_EQ(shared->items().size(), 1u);
+    EXPECT_EQ(shared->items()[0]->int_value(), 7);
 }
 
 }  // namespace
@@ -109,7 +106,7 @@ TEST(RunLimits, RepetitionAndConcatenationRefuseHugeStrings) {
     LargestAllocation limit(1 << 20);
     Value a = make_string("a");
     EXPECT_THROW(apply_operator(a, make_integer(1000000000000LL), "*"), std::bad_alloc);
-    EXPECT_EQ(apply_operator(a, make_integer(1000), "*").text.size(), 1000u);
+    EXPECT_EQ(apply_operator(a, make_integer(1000), "*").text().size(), 1000u);
     Value half = make_string(std::string(600000, 'x'));
     EXPECT_THROW(apply_operator(half, half, "+"), std::bad_alloc);
 }

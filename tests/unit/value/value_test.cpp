@@ -1,5 +1,6 @@
 // tests/unit/value/value_test.cpp — the Value record: defaults, copies sharing
-// elements and members, assignment, normalisation, and the table walk order.
+// elements and members, assignment, independent slots across tag changes,
+// normalisation, deep release, and the table walk order.
 #include <gtest/gtest.h>
 
 #include "value/table.h"
@@ -9,78 +10,147 @@ namespace {
 
 TEST(Value, Defaults) {
     Value v;
-    EXPECT_EQ(v.type, Tag::Unspecified);
-    EXPECT_EQ(tag_name(v.type), "unspecified");
-    EXPECT_TRUE(v.text.empty() && v.byte_data.empty() && v.arg_names.empty());
-    EXPECT_EQ(v.int_value, 0);
-    EXPECT_EQ(v.real_value, 0.0L);
-    EXPECT_TRUE(v.items.empty() && v.attributes.empty());
-    EXPECT_FALSE(v.is_method);
+    EXPECT_EQ(v.type(), Tag::Unspecified);
+    EXPECT_EQ(tag_name(v.type()), "unspecified");
+    EXPECT_TRUE(v.text().empty() && v.byte_data().empty() && v.arg_names().empty());
+    EXPECT_EQ(v.int_value(), 0);
+    EXPECT_EQ(v.real_value(), 0.0L);
+    EXPECT_TRUE(v.items().empty() && v.attributes().empty());
+    EXPECT_FALSE(v.is_method());
+    EXPECT_EQ(v.owner(), nullptr);
+    EXPECT_EQ(v.cache_holder(), nullptr);
 }
 
 TEST(Value, CopySharesElementsButNotTheSequence) {
     ValueRef element = new_ref(make_integer(1));
     Value list = make_list({element});
     Value copy = list;
-    copy.items[0]->int_value = 9;  // change through the copy's reference
-    EXPECT_EQ(list.items[0]->int_value, 9);
-    copy.items.push_back(new_ref(make_integer(2)));
-    EXPECT_EQ(list.items.size(), 1u);
-    EXPECT_EQ(copy.items.size(), 2u);
+    copy.items()[0]->set_int_value(9);  // change through the copy's reference
+    EXPECT_EQ(list.items()[0]->int_value(), 9);
+    copy.items_to_change().push_back(new_ref(make_integer(2)));
+    EXPECT_EQ(list.items().size(), 1u);
+    EXPECT_EQ(copy.items().size(), 2u);
 }
 
 TEST(Value, CopySharesMembers) {
-    Value object;
-    object.type = Tag::Scaffold;
-    table_set(object.attributes, "n", new_ref(make_integer(0)));
+    Value object(Tag::Scaffold);
+    table_set(object.attributes_to_change(), "n", new_ref(make_integer(0)));
     Value copy = object;
-    table_find(copy.attributes, "n")->int_value = 5;
-    EXPECT_EQ(table_find(object.attributes, "n")->int_value, 5);
-    table_set(copy.attributes, "m", new_ref(make_integer(1)));
-    EXPECT_EQ(table_find(object.attributes, "m"), nullptr);
+    table_find(copy.attributes(), "n")->set_int_value(5);
+    EXPECT_EQ(table_find(object.attributes(), "n")->int_value(), 5);
+    table_set(copy.attributes_to_change(), "m", new_ref(make_integer(1)));
+    EXPECT_EQ(table_find(object.attributes(), "m"), nullptr);
 }
 
 TEST(Value, AssignKeepsIdentityAndSelfAssignmentChangesNothing) {
     ValueRef target = new_ref(make_integer(1));
     ValueRef alias = target;
     assign_value(*target, make_string("x"));
-    EXPECT_EQ(alias->type, Tag::String);
-    EXPECT_EQ(alias->text, "x");
+    EXPECT_EQ(alias->type(), Tag::String);
+    EXPECT_EQ(alias->text(), "x");
     assign_value(*target, *target);
-    EXPECT_EQ(target->text, "x");
+    EXPECT_EQ(target->text(), "x");
     // A list assigned one of its own elements survives the replacement.
     ValueRef list = new_ref(make_list({new_ref(make_integer(4))}));
-    assign_value(*list, *list->items[0]);
-    EXPECT_EQ(list->type, Tag::Integer);
-    EXPECT_EQ(list->int_value, 4);
+    assign_value(*list, *list->items()[0]);
+    EXPECT_EQ(list->type(), Tag::Integer);
+    EXPECT_EQ(list->int_value(), 4);
+}
+
+// Every slot keeps its content whatever the tag, and whichever tag the Value
+// moves through: the record only changes where it keeps each slot.
+TEST(Value, SlotsStayIndependentAcrossTagChanges) {
+    ValueRef owner = new_ref(Value(Tag::Scaffold));
+    auto cache = make_ref<ParseCache>();
+    Value v(Tag::Func);
+    v.set_text(SharedText("{x}"));
+    v.set_owner(owner);
+    v.set_is_method(true);
+    v.set_int_value(7);
+    v.set_real_value(2.5L);
+    v.set_byte_data(SharedText("b"));
+    v.set_cache_holder(cache);
+    NameList names;
+    names = std::vector<std::string>{"p"};
+    v.set_arg_names(names);
+    for (Tag tag : {Tag::Integer, Tag::Float, Tag::String, Tag::Scaffold, Tag::Bytes, Tag::List, Tag::Cfunc,
+                    Tag::Unspecified, Tag::Func}) {
+        v.retag(tag);
+        Value copy = v;
+        for (const Value* each : {&v, &copy}) {
+            EXPECT_EQ(each->type(), tag);
+            EXPECT_EQ(each->text(), "{x}") << tag_name(tag);
+            EXPECT_EQ(each->int_value(), 7) << tag_name(tag);
+            EXPECT_EQ(each->real_value(), 2.5L) << tag_name(tag);
+            EXPECT_EQ(each->byte_data(), "b") << tag_name(tag);
+            EXPECT_EQ(each->owner(), owner.get()) << tag_name(tag);
+            EXPECT_EQ(each->cache_holder(), cache.get()) << tag_name(tag);
+            EXPECT_TRUE(each->is_method());
+            ASSERT_EQ(each->arg_names().size(), 1u);
+            EXPECT_EQ(each->arg_names()[0], "p");
+        }
+    }
+    EXPECT_EQ(owner->ref_count, 2u);  // the test's reference and v's
 }
 
 TEST(Value, NormaliseEmptiesForeignSlotsOnly) {
-    Value f;
-    f.type = Tag::Func;
-    f.text = "{x}";
-    set_int_value(f, 3);
+    Value f(Tag::Func);
+    f.set_text(SharedText("{x}"));
+    f.set_int_value(3);
+    EXPECT_TRUE(f.foreign());
     normalise_value(f);
-    EXPECT_EQ(f.text, "{x}");
-    EXPECT_EQ(f.int_value, 0);
+    EXPECT_EQ(f.text(), "{x}");
+    EXPECT_EQ(f.int_value(), 0);
+    EXPECT_FALSE(f.foreign());
 
     ValueRef member = new_ref(make_integer(1));
     Value list = make_list({});
-    table_set(attributes_to_change(list), "m", member);
+    table_set(list.attributes_to_change(), "m", member);
     normalise_value(list);
-    EXPECT_TRUE(list.attributes.empty());
-    EXPECT_EQ(member->int_value, 1);
+    EXPECT_TRUE(list.attributes().empty());
+    EXPECT_EQ(member->int_value(), 1);
+
+    // A conversion leaves the old payload until the clean-up.
+    Value n = make_integer(42);
+    n.set_text(SharedText("42"));
+    n.retag(Tag::String);
+    EXPECT_EQ(n.int_value(), 42);
+    normalise_value(n);
+    EXPECT_EQ(n.int_value(), 0);
+    EXPECT_EQ(n.text(), "42");
 }
 
 TEST(Value, ForeignCountFollowsLifetimes) {
     long before = g_foreign_values;
     {
         Value v = make_string("a");
-        set_int_value(v, 1);
+        v.set_int_value(1);
         Value copy = v;
+        Value moved = std::move(copy);
         EXPECT_EQ(g_foreign_values, before + 2);
     }
     EXPECT_EQ(g_foreign_values, before);
+}
+
+TEST(Value, ClearLeavesTheEmptyTagAndAnEmptyParseCache) {
+    Value c(Tag::Scaffold);
+    auto cache = make_ref<ParseCache>();
+    cache->cached_code = "x = 1";
+    c.set_cache_holder(cache);
+    table_set(c.attributes_to_change(), "x", new_ref(make_integer(1)));
+    c.clear();
+    EXPECT_EQ(c.type(), Tag::Cleared);
+    EXPECT_TRUE(c.attributes().empty());
+    EXPECT_EQ(c.cache_holder(), cache.get());
+    EXPECT_TRUE(cache->cached_code.empty());
+}
+
+// Releasing a chain of nested lists must not recurse once per level.
+TEST(Value, DeepChainsAreReleasedWithoutDeepRecursion) {
+    ValueRef chain = new_ref(make_list({}));
+    for (int i = 0; i < 2000000; ++i) chain = new_ref(make_list({chain}));
+    chain = nullptr;
+    SUCCEED();
 }
 
 TEST(VariableTable, WalksInUnsignedByteOrder) {
@@ -98,9 +168,9 @@ TEST(VariableTable, CopiesAreIndependentTables) {
     table_set(b, "y", new_ref(make_integer(2)));
     table_set(b, "x", new_ref(make_integer(3)));
     EXPECT_EQ(a.size(), 1u);
-    EXPECT_EQ(table_find(a, "x")->int_value, 1);
+    EXPECT_EQ(table_find(a, "x")->int_value(), 1);
     VariableTable merged = merge_tables(a, b);
-    EXPECT_EQ(table_find(merged, "x")->int_value, 3);
+    EXPECT_EQ(table_find(merged, "x")->int_value(), 3);
     EXPECT_EQ(merged.size(), 2u);
 }
 

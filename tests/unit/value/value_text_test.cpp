@@ -42,10 +42,7 @@ struct Generator {
     }
 
     Value function() {
-        Value f;
-        f.type = Tag::Func;
-        f.text = below(2) ? "{x = 1}" : "{\n    end (arg0 + \"a b\")\n}";
-        return f;
+        return make_func(SharedText(below(2) ? "{x = 1}" : "{\n    end (arg0 + \"a b\")\n}"));
     }
 
     Value list(int depth) {
@@ -62,13 +59,12 @@ struct Generator {
     }
 
     Value object(int depth) {
-        Value o;
-        o.type = Tag::Scaffold;
+        Value o(Tag::Scaffold);
         for (int n = below(5); n > 0; --n) {
             std::string name(1, static_cast<char>('a' + below(26)));
             if (below(2)) name += std::to_string(below(100));
             int kind = below(depth > 0 ? 5 : 4);
-            table_set(o.attributes, name,
+            table_set(o.attributes_to_change(), name,
                       new_ref(kind == 0   ? integer()
                               : kind == 1 ? floating()
                               : kind == 2 ? text()
@@ -85,15 +81,15 @@ long double as_read_back(long double x) { return parse_float_text(float_general_
 ::testing::AssertionResult same_value(const Value& written, const Value& read, const std::string& at);
 
 ::testing::AssertionResult same_members(const Value& written, const Value& read, const std::string& at) {
-    auto w = ordered_bindings(written.attributes);
-    auto r = ordered_bindings(read.attributes);
+    auto w = ordered_bindings(written.attributes());
+    auto r = ordered_bindings(read.attributes());
     if (w.size() != r.size()) return ::testing::AssertionFailure() << at << ": member count differs";
     for (std::size_t i = 0; i < w.size(); ++i) {
         std::string where = at + "." + w[i]->name->text;
         if (w[i]->name != r[i]->name) return ::testing::AssertionFailure() << where << ": name differs";
         auto result = same_value(*w[i]->value, *r[i]->value, where);
         if (!result) return result;
-        if (r[i]->value->type == Tag::Func && !r[i]->value->is_method) {
+        if (r[i]->value->type() == Tag::Func && !r[i]->value->is_method()) {
             return ::testing::AssertionFailure() << where << ": function read back is not a method";
         }
     }
@@ -101,20 +97,20 @@ long double as_read_back(long double x) { return parse_float_text(float_general_
 }
 
 ::testing::AssertionResult same_value(const Value& written, const Value& read, const std::string& at) {
-    if (written.type != read.type) {
-        return ::testing::AssertionFailure() << at << ": tag " << tag_name(read.type) << " instead of "
-                                             << tag_name(written.type);
+    if (written.type() != read.type()) {
+        return ::testing::AssertionFailure() << at << ": tag " << tag_name(read.type()) << " instead of "
+                                             << tag_name(written.type());
     }
     bool equal = true;
-    switch (written.type) {
-    case Tag::Integer: equal = written.int_value == read.int_value; break;
-    case Tag::Float: equal = as_read_back(written.real_value) == read.real_value; break;
+    switch (written.type()) {
+    case Tag::Integer: equal = written.int_value() == read.int_value(); break;
+    case Tag::Float: equal = as_read_back(written.real_value()) == read.real_value(); break;
     case Tag::String:
-    case Tag::Func: equal = written.text == read.text; break;
+    case Tag::Func: equal = written.text() == read.text(); break;
     case Tag::List:
-        if (written.items.size() != read.items.size()) return ::testing::AssertionFailure() << at << ": length differs";
-        for (std::size_t i = 0; i < written.items.size(); ++i) {
-            auto result = same_value(*written.items[i], *read.items[i], at + "[" + std::to_string(i) + "]");
+        if (written.items().size() != read.items().size()) return ::testing::AssertionFailure() << at << ": length differs";
+        for (std::size_t i = 0; i < written.items().size(); ++i) {
+            auto result = same_value(*written.items()[i], *read.items()[i], at + "[" + std::to_string(i) + "]");
             if (!result) return result;
         }
         break;
@@ -129,10 +125,10 @@ TEST(ValueText, RandomListsComeBack) {
     for (unsigned seed = 1; seed <= 400; ++seed) {
         Generator generate(seed);
         Value original = generate.list(4);
-        std::string text = encode_list_text(original.items);
+        std::string text = encode_list_text(original.items());
         Value read = make_list(parse_list_text(text));
         ASSERT_TRUE(same_value(original, read, "list")) << "seed " << seed << ", text " << text;
-        EXPECT_EQ(encode_list_text(read.items), text) << "seed " << seed;
+        EXPECT_EQ(encode_list_text(read.items()), text) << "seed " << seed;
     }
 }
 

@@ -1,0 +1,176 @@
+// builtins/line_editor.cpp — the terminal line editor, built on libedit: emacs
+// keys (cursor keys, Home/End, Ctrl-A/E/K/U/W), Up/Down through the history,
+// the history file, and the prompt taken over from the text print left on the
+// line.
+//
+// The editor is set up by the first edited read only, so a run that never
+// reads a line at a terminal never touches libedit. It handles characters as
+// UTF-8 (the text of VELK programs) through a locale used by this thread only
+// while it runs, so the rest of the interpreter keeps the C locale. During a
+// read libedit's own signal handlers put the terminal back before Ctrl-C or
+// another terminating signal takes effect, and redraw the line after Ctrl-Z
+// and after the window changes size.
+#include "builtins/line_editor.h"
+
+#include <histedit.h>
+#include <locale.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "base/output.h"
+#include "base/run_end.h"
+#include "builtins/editor_prompt.h"
+#include "builtins/history_file.h"
+#include "builtins/line_tail.h"
+
+namespace {
+
+// Brackets the colour sequences in the prompt; the terminal never sees it.
+constexpr char prompt_marker = '\1';
+
+struct Editor {
+    EditLine* line = nullptr;
+    History* history = nullptr;
+    HistoryFile file;
+    locale_t utf8 = static_cast<locale_t>(0);  // none: the C locale, ASCII only
+    std::string prompt;
+};
+
+Editor* g_editor = nullptr;
+
+// The editor's locale for this thread while an object of this type lives.
+struct LocaleScope {
+    locale_t previous = static_cast<locale_t>(0);
+
+    explicit LocaleScope(locale_t locale) {
+        if (locale) previous = uselocale(locale);
+    }
+    ~LocaleScope() {
+        if (previous) uselocale(previous);
+    }
+    LocaleScope(const LocaleScope&) = delete;
+    LocaleScope& operator=(const LocaleScope&) = delete;
+};
+
+char* current_prompt(EditLine*) { return g_editor->prompt.data(); }
+
+// Ctrl-D: the end of input on an empty line, otherwise the character under
+// the cursor is deleted.
+unsigned char delete_or_end(EditLine* line, int) {
+    const LineInfoW* info = el_wline(line);
+    if (info->buffer == info->lastchar) return CC_EOF;
+    if (info->cursor == info->lastchar) return CC_NORM;
+    el_cursor(line, 1);
+    el_wdeletestr(line, 1);
+    return CC_REFRESH;
+}
+
+void bind(EditLine* line, const char* keys, const char* command) { el_set(line, EL_BIND, keys, command, nullptr); }
+
+// The emacs map with the keys terminals send for Home, End and Delete in their
+// various forms, Ctrl-U and Ctrl-W as shells have them, and Ctrl-D as above.
+void bind_keys(EditLine* line) {
+    el_set(line, EL_EDITOR, "emacs");
+    el_set(line, EL_ADDFN, "velk-delete-or-end", "Delete the character under the cursor; end of input on an empty line",
+           delete_or_end);
+    bind(line, "^D", "velk-delete-or-end");
+    bind(line, "^U", "vi-kill-line-prev");
+    bind(line, "^W", "ed-delete-prev-word");
+    for (const char* home : {"\\e[H", "\\eOH", "\\e[1~", "\\e[7~"}) bind(line, home, "ed-move-to-beg");
+    for (const char* end : {"\\e[F", "\\eOF", "\\e[4~", "\\e[8~"}) bind(line, end, "ed-move-to-end");
+    bind(line, "\\e[3~", "ed-delete-next-char");
+    bind(line, "\\e[1;5D", "ed-prev-word");
+    bind(line, "\\e[1;5C", "em-next-word");
+}
+
+Editor* open_editor() {
+    auto* editor = new Editor;
+    editor->utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+    LocaleScope scope(editor->utf8);
+    editor->line = el_init("velk", stdin, stdout, stderr);
+    if (!editor->line) {
+        if (editor->utf8) freelocale(editor->utf8);
+        delete editor;
+        return nullptr;
+    }
+    editor->file = open_history(std::getenv("HOME"));
+    editor->history = history_init();
+    HistEvent event;
+    history(editor->history, &event, H_SETSIZE, static_cast<int>(history_limit));
+    for (const std::string& text : editor->file.lines) history(editor->history, &event, H_ENTER, text.c_str());
+    el_set(editor->line, EL_SIGNAL, 1);
+    el_set(editor->line, EL_HIST, history, editor->history);
+    el_set(editor->line, EL_PROMPT_ESC, current_prompt, prompt_marker);
+    bind_keys(editor->line);
+    return editor;
+}
+
+std::size_t terminal_columns() {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return 0;
+    return size.ws_col;
+}
+
+// The text print left before the cursor becomes the prompt. The editor writes
+// its prompt from the start of the line, so the cursor goes back there first
+// (up over the rows a long text wrapped onto) and the editor writes the same
+// text over itself. When that text cannot be known or repeated the editor
+// starts with no prompt where the cursor is.
+void take_over_prompt(Editor& editor) {
+    editor.prompt.clear();
+    std::optional<std::string_view> before = line_before_cursor();
+    if (!before) return;
+    std::optional<EditorPrompt> prompt = editor_prompt(*before, prompt_marker, editor.utf8 != nullptr);
+    if (!prompt) return;
+    editor.prompt = std::move(prompt->text);
+    if (prompt->columns == 0) return;
+    std::size_t columns = terminal_columns();
+    std::size_t rows_up = columns ? (prompt->columns - 1) / columns : 0;
+    write_out("\r");
+    if (rows_up > 0) write_out("\x1b[" + std::to_string(rows_up) + "A");
+}
+
+void add_to_history(Editor& editor, const std::string& text) {
+    if (text.empty()) return;
+    HistEvent event;
+    history(editor.history, &event, H_ENTER, text.c_str());
+    remember_line(editor.file, text);
+}
+
+}  // namespace
+
+bool line_editing_available() {
+    static const bool available = [] {
+        if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return false;
+        g_editor = open_editor();
+        return g_editor != nullptr;
+    }();
+    return available;
+}
+
+std::string read_edited_line() {
+    Editor& editor = *g_editor;
+    LocaleScope scope(editor.utf8);
+    el_resize(editor.line);  // the window may have changed size since the last read
+    take_over_prompt(editor);
+    int count = 0;
+    const char* typed = el_gets(editor.line, &count);
+    if (typed == nullptr || count <= 0) end_input_at_terminal();
+    note_line_start();
+    std::string text(typed, static_cast<std::size_t>(count));
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    add_to_history(editor, text);
+    return text;
+}
+
+void end_input_at_terminal() {
+    if (isatty(STDOUT_FILENO)) {
+        std::fputc('\n', stdout);
+        note_line_start();
+    }
+    std::fflush(stdout);
+    end_run();
+}

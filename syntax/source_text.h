@@ -1,0 +1,36 @@
+// syntax/source_text.h — the text that statements and tokens are cut from.
+//
+// A split keeps one copy of its text; its tokens are views into it, and the
+// split of a bracketed token's inside (a block body, a parenthesised
+// expression) is a view into the same text again. Nested splits therefore
+// copy nothing, and the partners of the brackets and quotes, found in one
+// pass over the text, let a split jump over every nested stretch instead of
+// scanning it again at each level.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/ref.h"
+
+struct SourceText : RefCounted {
+    std::string bytes;
+    // For each "(", "{", '"' and "'": where the stretch it opens ends, by the
+    // splitter's rules for a stretch opened there (parentheses count only
+    // parentheses, braces only braces, a quote ends at the next same quote);
+    // no_partner when it never ends. Made on first use.
+    std::vector<std::uint32_t> partners;
+
+    static constexpr std::uint32_t no_partner = UINT32_MAX;
+
+    explicit SourceText(std::string text) : bytes(std::move(text)) {}
+
+    // Where the text of a view into these bytes begins.
+    std::size_t offset_of(std::string_view part) const { return static_cast<std::size_t>(part.data() - bytes.data()); }
+};
+
+// The partners of the text's openers, made once (nullptr for texts too long
+// to index, which are then scanned character by character).
+const std::uint32_t* partners_of(SourceText& source);

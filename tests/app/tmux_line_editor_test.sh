@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# tests/app/tmux_line_editor_test.sh — editing at the shell's prompt in a real
+# terminal (a tmux pane on a private tmux server): a typed line is recalled
+# with Up, edited and run; Home and End move in the line; the prompt, red
+# " !stdlib" included, shows once and in place, also when it wraps in a narrow
+# pane; Ctrl-D on an empty line ends the shell with exit code 0; the history
+# file in the home folder holds the lines and brings them to the next start.
+#
+# Usage: tmux_line_editor_test.sh VELK_BINARY   (exit 77 = skipped: no tmux)
+set -u
+binary="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+command -v tmux >/dev/null 2>&1 || { echo "tmux not found, skipping"; exit 77; }
+
+work="$(mktemp -d)"
+work="$(cd "$work" && pwd -P)"
+home="$work/home"
+dir="$work/shell"
+mkdir "$home" "$dir"
+socket="velk-editor-test-$$"
+tmx() { tmux -L "$socket" -f /dev/null "$@"; }
+cleanup() {
+    tmx kill-server >/dev/null 2>&1
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $1"
+    echo "--- pane:"
+    tmx capture-pane -p -e -t shell 2>/dev/null | cat -v
+    echo "--- history file:"
+    cat -v "$home/.velk_history" 2>/dev/null
+    exit 1
+}
+
+# The pane's text with wrapped lines joined and without the spaces at the end
+# of each line (the editor may leave blanks where it redrew).
+screen() { tmx capture-pane -p -J -t shell 2>/dev/null | sed 's/ *$//'; }
+
+# Waits until the pane contains the text.
+wait_for() {
+    local text="$1"
+    for _ in $(seq 1 100); do
+        if screen | grep -qF -- "$text"; then return 0; fi
+        sleep 0.1
+    done
+    fail "pane never showed: $text"
+}
+
+# Waits until a line of the pane is exactly the text (spaces at its end aside).
+wait_for_line() {
+    local text="${1%"${1##*[! ]}"}"
+    for _ in $(seq 1 100); do
+        if screen | grep -qxF -- "$text"; then return 0; fi
+        sleep 0.1
+    done
+    fail "pane never showed the line: $text"
+}
+
+start_shell() {  # WIDTH
+    tmx new-session -d -s shell -x "$1" -y 40 -c "$dir" "HOME='$home' '$binary'; echo EXIT=\$?; sleep 30"
+}
+
+type_text() { tmx send-keys -t shell -l "$1"; }
+keys() { tmx send-keys -t shell "$@"; }
+
+prompt="$dir !stdlib \$ "
+red=$'\e[31m'
+
+# First start: main.VELK is written and Enter ends the run.
+start_shell 200
+wait_for "press enter to exit."
+keys Enter
+wait_for "EXIT=0"
+tmx kill-session -t shell
+
+# Second start: type, recall, edit, run; Ctrl-D ends the shell.
+start_shell 200
+wait_for "Do you want to reconstruct the lib folder from a snapshot? y/n"
+keys n Enter
+wait_for_line "$prompt"
+type_text 'x = 6'
+keys Enter
+type_text '$print$((x * 7))'
+keys Enter
+wait_for_line "42"
+keys Up
+wait_for_line "$prompt\$print\$((x * 7))"
+keys Left Left BSpace
+type_text '100'
+keys Enter
+wait_for_line "600"
+type_text '(2 + 3))'
+keys Home
+type_text '$print$('
+keys End
+keys Enter
+wait_for_line "5"
+pane="$(screen)"
+for line in "$prompt\$print\$((x * 100))" "$prompt\$print\$((2 + 3))"; do
+    [ "$(grep -cxF -- "$line" <<<"$pane")" = 1 ] || fail "edited line not shown once after one prompt: $line"
+done
+tmx capture-pane -p -e -J -t shell | grep -qF -- "$dir$red !stdlib" || fail "the prompt lost its colour"
+keys C-d
+wait_for "EXIT=0"
+printf '%s\n' n 'x = 6' '$print$((x * 7))' '$print$((x * 100))' '$print$((2 + 3))' >"$work/expected"
+cmp -s "$work/expected" "$home/.velk_history" || fail "history file does not hold the typed lines"
+tmx kill-session -t shell
+
+# Third start, in a pane narrower than the prompt: the last start's lines come
+# back with Up, and the wrapped prompt is redrawn in place.
+start_shell 30
+wait_for "Do you want to reconstruct the lib folder from a snapshot? y/n"
+keys n Enter
+wait_for_line "$prompt"
+keys Up Up
+wait_for_line "$prompt\$print\$((2 + 3))"
+keys Enter
+wait_for_line "5"
+pane="$(screen)"
+[ "$(grep -cF -- "!stdlib" <<<"$pane")" = 2 ] || fail "a wrapped prompt was written twice"
+keys C-d
+wait_for "EXIT=0"
+echo "PASS"
