@@ -14,8 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Value first;
     if (!orderly([&] { first = make_list(parse_list_text(text)); })) return 0;
     std::string written;
-    bool wrote = orderly([&] { written = encode_list_text(first.items()); });
-    FUZZ_CHECK(wrote, "a list read from text cannot be written: " + shown(text));
+    if (!written_or_too_deep([&] { written = encode_list_text(first.items()); }, text)) {
+        cut_owner_cycles(first);
+        return 0;
+    }
     if (text_can_carry(first)) {
         Value second;
         bool read = orderly([&] { second = make_list(parse_list_text(written)); });

@@ -14,8 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!orderly([&] { first = read_class_text(text); })) return 0;
     FUZZ_CHECK(first.type() == Tag::Scaffold, "object text read as " + tag_name(first.type()) + ": " + shown(text));
     std::string written;
-    bool wrote = orderly([&] { written = encode_class_text(first); });
-    FUZZ_CHECK(wrote, "an object read from text cannot be written: " + shown(text));
+    if (!written_or_too_deep([&] { written = encode_class_text(first); }, text)) {
+        cut_owner_cycles(first);
+        return 0;
+    }
     if (text_can_carry(first)) {
         Value second;
         bool read = orderly([&] { second = read_class_text(written); });

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "fuzz/fuzz_support.h"
 #include "value/convert.h"
 #include "value/value.h"
 
@@ -121,6 +122,25 @@ inline bool same_data(const Value& a, const Value& b, std::string& why, int dept
         return true;
     }
     default: return true;
+    }
+}
+
+// Runs a text writer on what a reader read. Everything that reads can be
+// written, except that the writer's stack guard may stop a nesting the reader
+// took (the harness runs on an 8 MB stack, the interpreter on 1 GB) and a
+// largest-allocation check may refuse a huge text: false for those, a failed
+// check for any other error.
+template <typename Write>
+bool written_or_too_deep(Write&& write, std::string_view read_text) {
+    try {
+        write();
+        return true;
+    } catch (const VelkError& error) {
+        if (error.message == "recursion too deep") return false;
+        check_failed(__FILE__, __LINE__, "written", "what was read cannot be written (" + error.message + "): " +
+                                                         shown(read_text));
+    } catch (const std::bad_alloc&) {
+        return false;
     }
 }
 
