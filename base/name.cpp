@@ -6,12 +6,13 @@
 #include <unordered_map>
 #include <vector>
 
+std::uint64_t g_name_generation = 0;
+
 namespace {
 
 struct NameTable {
     std::unordered_map<std::string_view, NameRecord*> by_text;
     std::vector<std::unique_ptr<NameRecord>> records;
-    std::uint64_t generation = 0;
     std::size_t longest = 0;  // no text longer than this has a record
 };
 
@@ -31,7 +32,7 @@ Name intern_name(std::string_view text) {
     NameRecord* raw = record.get();
     table.records.push_back(std::move(record));
     table.by_text.emplace(std::string_view(raw->text), raw);
-    ++table.generation;
+    ++g_name_generation;
     if (text.size() > table.longest) table.longest = text.size();
     return raw;
 }
@@ -43,7 +44,7 @@ Name find_name(std::string_view text) {
     return found == table.by_text.end() ? nullptr : found->second;
 }
 
-std::uint64_t name_generation() { return names().generation; }
+
 
 void set_global_slot(Name name, int slot) { const_cast<NameRecord*>(name)->global_slot = slot; }
 

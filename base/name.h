@@ -22,7 +22,8 @@ Name intern_name(std::string_view text);
 Name find_name(std::string_view text);
 
 // Grows each time a new name is interned; lets callers cache "not interned yet".
-std::uint64_t name_generation();
+extern std::uint64_t g_name_generation;
+inline std::uint64_t name_generation() { return g_name_generation; }
 
 // Marks a name as a GlobalTable entry (done once by the registry).
 void set_global_slot(Name name, int slot);

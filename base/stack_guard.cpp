@@ -1,4 +1,4 @@
-// base/stack_guard.cpp — the stack reserve check behind check_stack_depth.
+// base/stack_guard.cpp — finding the stack reserve behind check_stack_depth.
 #include "base/stack_guard.h"
 
 #include <pthread.h>
@@ -7,13 +7,12 @@
 
 #include "base/error.h"
 
-namespace {
-
 char* g_stack_limit = nullptr;
 
-// The lowest address recursion may reach: the stack's base plus a reserve for
-// the frames of one statement and for the clean-up that follows the error.
-char* find_stack_limit(char* here) {
+// The stack's base plus a reserve for the frames of one statement and for the
+// clean-up that follows the error.
+void find_stack_limit() {
+    char here;
     pthread_attr_t attributes;
     void* base = nullptr;
     std::size_t size = 0;
@@ -23,13 +22,7 @@ char* find_stack_limit(char* here) {
     }
     std::size_t reserve = size / 8 > (1u << 20) ? size / 8 : (1u << 20);
     if (reserve > size / 2) reserve = size / 2;
-    return base ? static_cast<char*>(base) + reserve : here - (1 << 20);
+    g_stack_limit = base ? static_cast<char*>(base) + reserve : &here - (1 << 20);
 }
 
-}  // namespace
-
-void check_stack_depth() {
-    char here;
-    if (!g_stack_limit) g_stack_limit = find_stack_limit(&here);
-    if (&here < g_stack_limit) raise_error("recursion too deep");
-}
+void raise_stack_exhausted() { raise_error("recursion too deep"); }

@@ -4,7 +4,9 @@
 
 #include "base/error.h"
 #include "base/stack_guard.h"
+#include "interp/compiled_expression.h"
 #include "interp/evaluate.h"
+#include "interp/path_switch.h"
 #include "interp/executor.h"
 #include "syntax/splitter.h"
 #include "value/convert.h"
@@ -102,9 +104,21 @@ void bind_arguments(VariableTable& call_table, const CallShape& shape, const Val
     if (!shape.has_arguments || shape.arguments_empty) return;
     const auto& tokens = shape.arguments->statements.front().tokens;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
-        Value value = evaluate_token(tokens[i], view, true);
-        call_table.set(argument_name_for(callee, i), new_ref(std::move(value)));
+        ValueRef argument;
+        if (g_compiled_form) {
+            Value scratch;  // an argument read in place is copied before the next one runs
+            const Value& value = evaluate_compiled(compiled_expression(tokens[i]), view, true, scratch);
+            argument = &value == &scratch ? new_ref(std::move(scratch)) : new_ref(value);
+        } else {
+            argument = new_ref(evaluate_token(tokens[i], view, true));
+        }
+        call_table.set(argument_name_for(callee, i), std::move(argument));
     }
+}
+
+std::size_t argument_count(const CallShape& shape) {
+    if (!shape.has_arguments || shape.arguments_empty) return 0;
+    return shape.arguments->statements.front().tokens.size();
 }
 
 VariableTable pass_table(const CallShape& shape, const View& view) {
@@ -176,7 +190,9 @@ Value call_function(const Token& call, const View& view) {
     const CallShape& shape = call_shape(call);
     if (shape.callee.text.empty()) raise_error("call '" + std::string(call.text) + "' has no callee");
     Value callee = evaluate_token(shape.callee, view, true);
-    VariableTable call_table = shape.has_pass_list ? pass_table(shape, view) : materialise_view(view);
+    VariableTable call_table =
+        shape.has_pass_list ? pass_table(shape, view)
+                            : materialise_view(view, argument_count(shape) + (callee.is_method() ? 1 : 0));
     bind_arguments(call_table, shape, callee, view);
     if (callee.is_method() && callee.owner()) {
         static const Name self_name = intern_name("self");

@@ -2,7 +2,9 @@
 // their body runs and how an `end` inside a body leaves the enclosing block.
 #include "base/error.h"
 #include "interp/evaluate.h"
+#include "interp/compiled_expression.h"
 #include "interp/executor.h"
+#include "interp/path_switch.h"
 #include "syntax/splitter.h"
 #include "value/convert.h"
 
@@ -10,10 +12,12 @@ namespace {
 
 // Every binding of the shared names, with the created names entered on top.
 VariableTable block_table(const Run& run) {
+    if (run.created->data == run.shared->data) return *run.shared;  // one table merged with itself is itself
     return merge_tables(*run.shared, without_global_names(*run.created));
 }
 
 bool holds(const Token& condition, const Run& run) {
+    if (g_compiled_form) return compiled_truth(compiled_expression(condition), run.view());
     return integer_of(evaluate_token(condition, run.view(), true)) != 0;
 }
 

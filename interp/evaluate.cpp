@@ -5,11 +5,31 @@
 
 #include "base/error.h"
 #include "base/stack_guard.h"
+#include "interp/compiled_expression.h"
 #include "interp/executor.h"
+#include "interp/path_switch.h"
 #include "syntax/splitter.h"
 #include "value/chain.h"
 #include "value/literal.h"
 #include "value/value_text.h"
+
+Value run_brace_operand(const Token& token, const View& view) {
+    VariableTable shared = materialise_view(view);
+    return run_block(split_inner(token), &shared, nullptr).value();
+}
+
+// The text is kept once in the token and shared by every Value made from it:
+// a string's (the token without its quotes) or a function's (the whole brace
+// token, which also shares the memo of its body's split).
+SharedText literal_text(const Token& token, Tag tag) {
+    LiteralMemo kind = tag == Tag::String ? LiteralMemo::String : LiteralMemo::Function;
+    if (token.literal_kind != kind) {
+        token.literal_text = tag == Tag::String ? SharedText(std::string(strip_ends(token.text)))
+                                                : SharedText::cut_from(*token.source, token.text);
+        token.literal_kind = kind;
+    }
+    return token.literal_text;
+}
 
 namespace {
 
@@ -33,23 +53,9 @@ Value evaluate_tokens(const TokenList& tokens, const View& view, bool run_blocks
     return evaluate_chain(tokens, OperandReader{evaluator_operand, evaluator_problem, &context});
 }
 
-Value run_brace_operand(const Token& token, const View& view) {
-    VariableTable shared = materialise_view(view);
-    return run_block(split_inner(token), &shared, nullptr).value();
-}
-
-// A literal whose text is kept once in the token and shared by every Value
-// made from it: a string (the token without its quotes) or a function (the
-// whole brace token, which also shares the memo of its body's split).
 Value text_literal(const Token& token, Tag tag) {
-    LiteralMemo kind = tag == Tag::String ? LiteralMemo::String : LiteralMemo::Function;
-    if (token.literal_kind != kind) {
-        token.literal_text = tag == Tag::String ? SharedText(std::string(strip_ends(token.text)))
-                                                : SharedText::cut_from(*token.source, token.text);
-        token.literal_kind = kind;
-    }
     Value v(tag);
-    v.set_text(token.literal_text);
+    v.set_text(literal_text(token, tag));
     return v;
 }
 
@@ -93,6 +99,12 @@ Value evaluate_operand(const Token& token, const View& view, bool run_blocks) {
 }
 
 Value evaluate_token(const Token& token, const View& view, bool run_blocks) {
+    if (g_compiled_form) {
+        Value scratch;
+        const Value& result = evaluate_compiled(compiled_expression(token), view, run_blocks, scratch);
+        if (&result == &scratch) return scratch;
+        return result;
+    }
     std::string_view text = token.text;
     if (!text.empty() && text.front() == '(') {
         check_stack_depth();

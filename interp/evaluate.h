@@ -18,6 +18,12 @@ Value evaluate_token(const Token& token, const View& view, bool run_blocks);
 Value evaluate_expression(std::string_view text, const View& view, bool run_blocks);
 Value evaluate_operand(const Token& token, const View& view, bool run_blocks);
 
+// Runs a brace operand at once, in a table made from the view; its value.
+Value run_brace_operand(const Token& token, const View& view);
+// The text a string or function literal token stands for (for a function, the
+// whole token), made once and shared by every Value made from it.
+SharedText literal_text(const Token& token, Tag tag);
+
 // Calls the callee of a "$..." token with its arguments.
 Value call_function(const Token& call, const View& view);
 

@@ -1,12 +1,15 @@
 // interp/executor.cpp — run_block, statement dispatch, assignment and `end`.
 #include "interp/executor.h"
 
+#include <memory>
 #include <string>
 
 #include "base/error.h"
 #include "base/run_limits.h"
 #include "base/stack_guard.h"
+#include "interp/compiled_expression.h"
 #include "interp/evaluate.h"
+#include "interp/path_switch.h"
 #include "syntax/splitter.h"
 #include "value/global_table.h"
 
@@ -66,7 +69,15 @@ void run_assignment(Run& run, const Statement& statement) {
 }
 
 void run_end(Run& run, const Statement& statement) {
-    if (statement.words.size() > 1) run.result.emplace(evaluate_token(*statement.words[1], run.view(), true));
+    if (statement.words.size() > 1) {
+        if (g_compiled_form) {
+            Value scratch;
+            const Value& value = evaluate_compiled(compiled_expression(*statement.words[1]), run.view(), true, scratch);
+            run.result.emplace(&value == &scratch ? std::move(scratch) : value);
+        } else {
+            run.result.emplace(evaluate_token(*statement.words[1], run.view(), true));
+        }
+    }
     run.ended = true;
 }
 
@@ -90,7 +101,60 @@ void run_keyword(Run& run, Keyword keyword, const Statement& statement) {
     }
 }
 
+// What a statement is, decided once: its keyword, or a call, or an
+// assignment with its operator and its compiled value.
+struct StatementPlan {
+    enum class Kind : std::uint8_t { Keyword, Call, Assign, Update, Incomplete } kind = Kind::Assign;
+    Keyword keyword = Keyword::None;
+    Op op = Op::Unknown;
+    const CompiledExpression* value = nullptr;
+};
+
+const StatementPlan& statement_plan(const Statement& statement) {
+    if (const StatementPlan* plan = statement.compiled.get<StatementPlan>()) return *plan;
+    auto plan = std::make_unique<StatementPlan>();
+    const auto& words = statement.words;
+    plan->keyword = keyword_of(*words.front());
+    if (plan->keyword != Keyword::None) {
+        plan->kind = StatementPlan::Kind::Keyword;
+    } else if (words.front()->text.front() == '$') {
+        plan->kind = StatementPlan::Kind::Call;
+    } else if (words.size() < 3) {
+        plan->kind = StatementPlan::Kind::Incomplete;
+    } else {
+        plan->value = &compiled_expression(*words[2]);
+        if (words[1]->text.size() > 1) {
+            plan->kind = StatementPlan::Kind::Update;
+            plan->op = operator_of(words[1]->text.substr(0, 1));
+        }
+    }
+    return statement.compiled.put(plan.release());
+}
+
+// The compiled statement: decided once, then the value read in place where it
+// can be, and an update of a plain number or string target made in the target.
+void run_compiled_statement(Run& run, const Statement& statement) {
+    const StatementPlan& plan = statement_plan(statement);
+    switch (plan.kind) {
+    case StatementPlan::Kind::Keyword: return run_keyword(run, plan.keyword, statement);
+    case StatementPlan::Kind::Call: call_function(*statement.words.front(), run.view()); return;
+    case StatementPlan::Kind::Incomplete: raise_incomplete_assignment(statement);
+    case StatementPlan::Kind::Assign:
+    case StatementPlan::Kind::Update: break;
+    }
+    ValueRef target = assignment_target(run, *statement.words.front());
+    Value scratch;
+    const Value& value = evaluate_compiled(*plan.value, run.view(), false, scratch);
+    if (plan.kind == StatementPlan::Kind::Update) return update_in_place(*target, value, plan.op);
+    if (&value == &scratch) {
+        *target = std::move(scratch);
+    } else {
+        *target = value;
+    }
+}
+
 void run_statement(Run& run, const Statement& statement) {
+    if (g_compiled_form) return run_compiled_statement(run, statement);
     const Token& first = *statement.words.front();
     Keyword keyword = keyword_of(first);
     if (keyword != Keyword::None) {

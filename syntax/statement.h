@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/memo_slot.h"
 #include "base/name.h"
 #include "base/ref.h"
 #include "syntax/shared_text.h"
@@ -53,11 +54,15 @@ struct Token {
     mutable long double literal_float = 0.0L;
     // Memo: the pieces of a call token ("$callee$(args)$L(names)").
     mutable Ref<CallShape> call_shape;
+    // Memo: the token's compiled form as an expression, made by the interpreter.
+    mutable MemoSlot compiled;
 };
 
 struct Statement {
     std::vector<Token> tokens;         // every token, empty ones included
     std::vector<const Token*> words;   // the non-empty tokens, in order
+    // Memo: what the statement is and its parts, made by the interpreter.
+    mutable MemoSlot compiled;
 };
 
 struct StatementList : RefCounted {
@@ -74,12 +79,18 @@ struct CallShape : RefCounted {
     Ref<StatementList> arguments;
     bool has_pass_list = false;
     Ref<StatementList> pass_list;
+    // Memo: the call's compiled form, made by the interpreter.
+    mutable MemoSlot compiled;
 };
 
 // The interned name equal to the token's text, or nullptr while no table has
 // bound that name (memoised in the token).
 Name find_token_name(const Token& token);
-inline Name token_name(const Token& token) { return token.name ? token.name : find_token_name(token); }
+inline Name token_name(const Token& token) {
+    if (token.name) return token.name;
+    if (token.name_generation_seen == name_generation()) return nullptr;  // checked since the last new name
+    return find_token_name(token);
+}
 
 // The statement keyword the token is, or Keyword::None (memoised in the token).
 Keyword keyword_of(const Token& token);

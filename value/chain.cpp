@@ -8,11 +8,17 @@ namespace {
 
 using TokenList = std::vector<Token>;
 
+}  // namespace
+
 void negate_integer(Value& value, bool zero_or_less_is_false) {
     bool is_false = zero_or_less_is_false ? value.int_value() <= 0 : value.int_value() == 0;
     value.set_int_value(is_false ? 1 : 0);
     value.retag(Tag::Integer);
 }
+
+void negate_last(Value& value) { value.set_int_value(value.int_value() == 0 ? 1 : 0); }
+
+namespace {
 
 // One pass of the chain: an optional "not", an operand, and, unless the
 // operand is the last token, an operator and its right operand.
@@ -43,8 +49,6 @@ const Token& right_operand(const Pass& pass, const OperandReader& reader) {
     }
     return *pass.right;
 }
-
-void negate_last(Value& value) { value.set_int_value(value.int_value() == 0 ? 1 : 0); }
 
 }  // namespace
 

@@ -23,5 +23,12 @@ inline bool is_not_token(std::string_view text) {
     return text.size() == 3 && text[0] == 'n' && text[1] == 'o' && text[2] == 't';
 }
 
+// The two negations of "not": after an operation the result becomes the
+// integer 1 when the operation's integer payload was false (0, or with
+// zero_or_less_is_false also below 0), else 0; before a lone last operand only
+// the integer payload flips between 0 and 1 and the tag stays.
+void negate_integer(Value& value, bool zero_or_less_is_false);
+void negate_last(Value& value);
+
 // Evaluates the tokens of one expression, reading each operand through the reader.
 Value evaluate_chain(const std::vector<Token>& tokens, const OperandReader& reader);

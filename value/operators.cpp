@@ -9,9 +9,11 @@
 #include "value/convert.h"
 #include "value/operators.h"
 
-namespace {
-
-enum class Op { And, Or, Equal, NotEqual, Greater, GreaterEqual, Less, LessEqual, Plus, Minus, Times, Divide, Member, Unknown };
+std::int64_t integer_quotient(std::int64_t a, std::int64_t b) {
+    if (a == 0 || b == 0) return 0;
+    if (a == INT64_MIN && b == -1) raise_error("integer division overflow: the most negative integer divided by -1");
+    return a / b;
+}
 
 Op operator_of(std::string_view name) {
     switch (name.size()) {
@@ -40,15 +42,7 @@ Op operator_of(std::string_view name) {
     return Op::Unknown;
 }
 
-std::int64_t wrap_add(std::int64_t a, std::int64_t b) {
-    return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + static_cast<std::uint64_t>(b));
-}
-std::int64_t wrap_sub(std::int64_t a, std::int64_t b) {
-    return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) - static_cast<std::uint64_t>(b));
-}
-std::int64_t wrap_mul(std::int64_t a, std::int64_t b) {
-    return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) * static_cast<std::uint64_t>(b));
-}
+namespace {
 
 bool is_number(const Value& v) { return v.type() == Tag::Integer || v.type() == Tag::Float; }
 
@@ -97,10 +91,7 @@ Value divide(const Value& left, const Value& right) {
     }
     std::int64_t a = integer_of(left);
     if (a == 0) return make_integer(0);
-    std::int64_t b = integer_of(right);
-    if (b == 0) return make_integer(0);
-    if (a == INT64_MIN && b == -1) raise_error("integer division overflow: the most negative integer divided by -1");
-    return make_integer(a / b);
+    return make_integer(integer_quotient(a, integer_of(right)));
 }
 
 Value arithmetic(const Value& left, const Value& right, Op op) {
@@ -158,7 +149,10 @@ bool values_equal(const Value& a, const Value& b) {
 }
 
 Value apply_operator(const Value& left, const Value& right, std::string_view name) {
-    Op op = operator_of(name);
+    return apply_operator(left, right, operator_of(name));
+}
+
+Value apply_operator(const Value& left, const Value& right, Op op) {
     switch (op) {
     case Op::And: return logic(left, right, true);
     case Op::Or: return logic(left, right, false);

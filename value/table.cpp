@@ -10,7 +10,7 @@ namespace {
 
 bool name_less(const Binding& binding, Name name) { return binding.name < name; }
 
-std::vector<Binding>& mutable_entries(VariableTable& table) {
+BindingVector& mutable_entries(VariableTable& table) {
     if (!table.data) {
         table.data = make_ref<TableData>();
         table.data->entries.reserve(4);
@@ -20,15 +20,8 @@ std::vector<Binding>& mutable_entries(VariableTable& table) {
 
 }  // namespace
 
-const Ref<Value>* VariableTable::find_ref(Name name) const {
-    if (!data || !name) return nullptr;
+const Ref<Value>* VariableTable::search(Name name) const {
     const auto& entries = data->entries;
-    if (entries.size() <= 8) {  // small tables: a straight scan beats the search
-        for (const Binding& binding : entries) {
-            if (binding.name == name) return &binding.value;
-        }
-        return nullptr;
-    }
     auto it = std::lower_bound(entries.begin(), entries.end(), name, name_less);
     if (it == entries.end() || it->name != name) return nullptr;
     return &it->value;
@@ -68,6 +61,21 @@ void table_set(VariableTable& table, std::string_view name, Ref<Value> value) {
 
 void release_table(VariableTable& table) { table.clear(); }
 
+void reserve_room(VariableTable& table, std::size_t room) {
+    std::size_t wanted = table.size() + room;
+    if (table.data && table.data.unique()) {
+        table.data->entries.reserve(wanted);
+        return;
+    }
+    auto fresh = make_ref<TableData>();
+    fresh->entries.reserve(wanted);
+    if (table.data) {
+        fresh->entries = table.data->entries;  // keeps the reserved capacity
+        fresh->has_global_names = table.data->has_global_names;
+    }
+    table.data = std::move(fresh);
+}
+
 std::vector<const Binding*> ordered_bindings(const VariableTable& table) {
     std::vector<const Binding*> order;
     order.reserve(table.size());
@@ -88,7 +96,7 @@ VariableTable without_global_names(const VariableTable& table) {
 }
 
 VariableTable merge_tables(const VariableTable& under, const VariableTable& over) {
-    if (under.empty()) return over;
+    if (under.empty() || under.data == over.data) return over;  // one table merged with itself is itself
     if (over.empty()) return under;
     VariableTable result;
     result.data = make_ref<TableData>();

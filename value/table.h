@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/name.h"
+#include "base/small_pool.h"
 #include "base/ref.h"
 
 struct Value;
@@ -18,8 +19,13 @@ struct Binding {
     Ref<Value> value;
 };
 
+using BindingVector = std::vector<Binding, SmallAllocator<Binding>>;
+
 struct TableData : RefCounted {
-    std::vector<Binding> entries;  // sorted by name address
+    static void* operator new(std::size_t size) { return small_allocate(size); }
+    static void operator delete(void* block) { small_free(block, sizeof(TableData)); }
+
+    BindingVector entries;  // sorted by name address
     bool has_global_names = false;  // some entry is named like a GlobalTable entry
 
     TableData() = default;
@@ -36,7 +42,17 @@ struct VariableTable {
     const Binding* end() const { return data ? data->entries.data() + data->entries.size() : nullptr; }
 
     Value* find(Name name) const;             // nullptr when absent
-    const Ref<Value>* find_ref(Name name) const;
+    const Ref<Value>* find_ref(Name name) const {
+        if (!data || !name) return nullptr;
+        const Binding* first = data->entries.data();
+        std::size_t count = data->entries.size();
+        if (count > 8) return search(name);
+        for (std::size_t i = 0; i < count; ++i) {  // small tables: a straight scan beats the search
+            if (first[i].name == name) return &first[i].value;
+        }
+        return nullptr;
+    }
+    const Ref<Value>* search(Name name) const;  // binary search of a larger table
     void set(Name name, Ref<Value> value);    // adds or replaces the reference
     bool erase(Name name);
     void clear() { data = nullptr; }
@@ -45,6 +61,9 @@ struct VariableTable {
 // Finds by text; convenient outside the hot paths.
 Value* table_find(const VariableTable& table, std::string_view name);
 void table_set(VariableTable& table, std::string_view name, Ref<Value> value);
+
+// Makes the table its own (unshared) with space for `room` more entries.
+void reserve_room(VariableTable& table, std::size_t room);
 
 // Drops every reference the table holds and empties it.
 void release_table(VariableTable& table);

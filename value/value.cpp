@@ -5,9 +5,9 @@
 #include <new>
 #include <utility>
 
-#include "value/value_pool.h"
+#include "base/small_pool.h"
 
-static_assert(sizeof(Value) == 32, "a Value record is 32 bytes: the pool hands out blocks of that size");
+static_assert(sizeof(Value) == 32, "a Value record is 32 bytes");
 
 long g_foreign_values = 0;
 
@@ -33,6 +33,9 @@ NameList& NameList::operator=(std::vector<std::string> texts) {
 
 // Every slot that is not at home under the Value's tag.
 struct ValueExtension {
+    static void* operator new(std::size_t size) { return small_allocate(size); }
+    static void operator delete(void* block) { small_free(block, sizeof(ValueExtension)); }
+
     NameList arg_names;
     SharedText text;          // the text of a Value that is neither string nor func
     SharedText byte_data;     // the bytes of a Value that is not bytes
@@ -251,9 +254,9 @@ void Value::destroy() {
     --release_depth;
 }
 
-void* Value::operator new(std::size_t size) { return allocate_value_block(size); }
+void* Value::operator new(std::size_t size) { return small_allocate(size); }
 
-void Value::operator delete(void* block) { free_value_block(block); }
+void Value::operator delete(void* block) { small_free(block, sizeof(Value)); }
 
 // ---- writing slots
 

@@ -3,9 +3,12 @@
 
 #include "value/global_table.h"
 
-VariableTable materialise_view(const View& view) {
+VariableTable materialise_view(const View& view, std::size_t room) {
     VariableTable shared = view.shared ? *view.shared : VariableTable();
-    if (!view.created || view.created->empty()) return shared;
-    VariableTable created = view.globals ? without_global_names(*view.created) : *view.created;
-    return merge_tables(created, shared);
+    if (view.created && !view.created->empty() && view.created->data != shared.data) {
+        VariableTable created = view.globals ? without_global_names(*view.created) : *view.created;
+        shared = merge_tables(created, shared);
+    }
+    if (room > 0) reserve_room(shared, room);
+    return shared;
 }

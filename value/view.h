@@ -32,6 +32,7 @@ struct View {
 };
 
 // The view as one table: what a call or a block run receives as "a copy of
-// the view". GlobalTable entries are left implicit.
-VariableTable materialise_view(const View& view);
+// the view". GlobalTable entries are left implicit. With room, the table is
+// its own, with space for that many more entries.
+VariableTable materialise_view(const View& view, std::size_t room = 0);
 

@@ -1,0 +1,337 @@
+// interp/compiled_expression.cpp — compiling expression tokens and evaluating
+// their compiled form.
+#include "interp/compiled_expression.h"
+
+#include <memory>
+#include <string>
+
+#include "base/error.h"
+#include "base/stack_guard.h"
+#include "interp/evaluate.h"
+#include "interp/executor.h"
+#include "syntax/splitter.h"
+#include "value/chain.h"
+#include "value/convert.h"
+#include "value/literal.h"
+#include "value/value_text.h"
+
+namespace {
+
+// ---- compiling
+
+// A sub-expression is compiled along with its expression, so that it is known
+// whether it can run code. When its text does not split or nests too deep,
+// compiling waits until it is reached, where evaluating the text would fail.
+void compile_sub_expression(CompiledOperand& operand) {
+    try {
+        operand.sub = &compiled_expression(*operand.token);
+        operand.may_run_code = operand.sub->may_run_code;
+    } catch (const ParseError&) {
+        operand.may_run_code = true;
+    } catch (const VelkError&) {
+        operand.may_run_code = true;
+    }
+}
+
+CompiledOperand compile_operand(const Token& token) {
+    CompiledOperand operand;
+    operand.token = &token;
+    LiteralForm form = literal_form(token.text);
+    switch (form) {
+    case LiteralForm::Empty: operand.form = OperandForm::Empty; break;
+    case LiteralForm::ObjectText: operand.form = OperandForm::ObjectText; break;
+    case LiteralForm::Call:
+        operand.form = OperandForm::Call;
+        operand.may_run_code = true;
+        break;
+    case LiteralForm::Parenthesised:
+        operand.form = OperandForm::Parenthesised;
+        compile_sub_expression(operand);
+        break;
+    case LiteralForm::Brace:
+        operand.form = OperandForm::Brace;
+        operand.constant = make_func(literal_text(token, Tag::Func));
+        operand.may_run_code = true;  // when blocks run
+        break;
+    case LiteralForm::Quoted:
+        operand.form = OperandForm::Constant;
+        operand.constant = make_string(literal_text(token, Tag::String));
+        break;
+    case LiteralForm::Float:
+    case LiteralForm::Integer:
+        operand.form = OperandForm::Constant;
+        try {
+            operand.constant = literal_scalar(token.text, form);
+        } catch (const VelkError&) {
+            operand.form = OperandForm::BadNumber;  // raised again if ever reached
+        }
+        break;
+    }
+    return operand;
+}
+
+// Reads one pass the way the chain does: [not] operand [operator [right]].
+ChainPass compile_pass(const std::vector<Token>& tokens, std::size_t& next) {
+    ChainPass pass;
+    if (is_not_token(tokens[next].text)) {
+        pass.negate = true;
+        if (++next == tokens.size()) {
+            pass.not_without_operand = true;
+            return pass;
+        }
+    }
+    pass.operand = compile_operand(tokens[next++]);
+    if (next == tokens.size()) return pass;
+    pass.has_operator = true;
+    pass.op_token = &tokens[next];
+    pass.op = operator_of(tokens[next++].text);
+    if (next == tokens.size()) return pass;
+    pass.has_right = true;
+    pass.right = compile_operand(tokens[next++]);
+    return pass;
+}
+
+// An operand read in place must not be changed by code that runs after it:
+// every operand followed by one that may run code is copied instead.
+void mark_copies(CompiledExpression& expression) {
+    bool later_may_run = false;
+    for (auto pass = expression.passes.rbegin(); pass != expression.passes.rend(); ++pass) {
+        for (CompiledOperand* operand : {&pass->right, &pass->operand}) {
+            if (!operand->token) continue;
+            operand->copy = later_may_run;
+            later_may_run = later_may_run || operand->may_run_code;
+        }
+    }
+    expression.may_run_code = later_may_run;
+}
+
+void compile_chain(CompiledExpression& expression, const std::vector<Token>& tokens) {
+    std::size_t next = 0;
+    expression.passes.push_back(compile_pass(tokens, next));
+    while (next < tokens.size() && expression.passes.back().has_right) {
+        const Token& pending = tokens[next++];
+        if (next == tokens.size()) {
+            ChainPass& last = expression.passes.emplace_back();
+            last.pending_token = &pending;
+            last.ends_after_pending = true;
+            break;
+        }
+        ChainPass pass = compile_pass(tokens, next);
+        pass.pending = operator_of(pending.text);
+        pass.pending_token = &pending;
+        expression.passes.push_back(std::move(pass));
+    }
+}
+
+std::unique_ptr<CompiledExpression> compile(const Token& token) {
+    check_stack_depth();
+    auto expression = std::make_unique<CompiledExpression>();
+    if (!token.text.empty() && token.text.front() == '(') {
+        const std::vector<Token>& tokens = split_inner(token).statements.front().tokens;
+        if (tokens.size() == 1 && !is_not_token(tokens.front().text)) {
+            expression->single = true;
+            expression->passes.emplace_back().operand = compile_operand(tokens.front());
+        } else {
+            compile_chain(*expression, tokens);
+        }
+    } else if (is_not_token(token.text)) {
+        ChainPass& pass = expression->passes.emplace_back();
+        pass.negate = true;
+        pass.not_without_operand = true;
+    } else {
+        expression->single = true;
+        expression->passes.emplace_back().operand = compile_operand(token);
+    }
+    mark_copies(*expression);
+    return expression;
+}
+
+// ---- evaluating
+
+[[noreturn]] void raise_no_right_operand(const ChainPass& pass) {
+    raise_error("operator '" + std::string(pass.op_token->text) + "' has no right operand");
+}
+
+void set_integer(Value& out, std::int64_t number) {
+    if (out.type() == Tag::Integer && out.is_plain()) {
+        out.set_int_value(number);
+    } else {
+        out = make_integer(number);
+    }
+}
+
+bool is_arithmetic(Op op) { return op == Op::Plus || op == Op::Minus || op == Op::Times; }
+
+// out = left op right, where out is the evaluation's own scratch Value (it
+// may be `left` itself: the running result). Works in place where the result
+// is exactly what apply_operator would make.
+void apply_to(Value& out, const Value& left, const Value& right, Op op) {
+    Tag left_tag = left.type();
+    Tag right_tag = right.type();
+    if (left_tag == Tag::Integer && right_tag == Tag::Integer) {
+        std::int64_t result;
+        if (integer_operation(op, left.int_value(), right.int_value(), result)) return set_integer(out, result);
+    }
+    if (&out == &left && out.is_plain()) {
+        if (op == Op::Plus && left_tag == Tag::String && right_tag == Tag::String) {
+            out.text_to_change().mutate().append(right.text().str());
+            return;
+        }
+        if (left_tag == Tag::Float && (right_tag == Tag::Float || right_tag == Tag::Integer) && is_arithmetic(op)) {
+            long double a = left.real_value();
+            long double b = float_of(right);
+            out.set_real_value(op == Op::Plus ? a + b : op == Op::Minus ? a - b : a * b);
+            return;
+        }
+    }
+    out = apply_operator(left, right, op);
+}
+
+const Value& read_operand(const CompiledOperand& operand, const View& view, bool run_blocks, Value& scratch);
+
+// The result in the scratch Value, copied there when it was read in place.
+Value& into_scratch(const Value& result, Value& scratch) {
+    if (&result != &scratch) scratch = result;
+    return scratch;
+}
+
+const Value& evaluate_chain(const CompiledExpression& expression, const View& view, bool run_blocks,
+                            Value& out) {
+    const ChainPass& first = expression.passes.front();
+    if (first.not_without_operand) raise_error("'not' without an operand");
+    {
+        Value left_scratch;
+        const Value& left = read_operand(first.operand, view, run_blocks, left_scratch);
+        if (!first.has_operator) {
+            into_scratch(left, out);
+            if (first.negate) negate_last(out);
+            return out;
+        }
+        if (!first.has_right) raise_no_right_operand(first);
+        Value right_scratch;
+        const Value& right = read_operand(first.right, view, run_blocks, right_scratch);
+        apply_to(out, left, right, first.op);
+    }
+    if (first.negate) negate_integer(out, true);
+    for (std::size_t i = 1; i < expression.passes.size(); ++i) {
+        const ChainPass& pass = expression.passes[i];
+        if (pass.ends_after_pending) {
+            raise_error("expression ends with the operator '" + std::string(pass.pending_token->text) + "'");
+        }
+        if (pass.not_without_operand) raise_error("'not' without an operand");
+        {
+            Value operand_scratch;
+            apply_to(out, out, read_operand(pass.operand, view, run_blocks, operand_scratch), pass.pending);
+        }
+        if (pass.negate) negate_integer(out, false);
+        if (!pass.has_operator) {
+            if (pass.negate) negate_last(out);
+            return out;
+        }
+        if (!pass.has_right) raise_no_right_operand(pass);
+        {
+            Value right_scratch;
+            apply_to(out, out, read_operand(pass.right, view, run_blocks, right_scratch), pass.op);
+        }
+        if (pass.negate) negate_integer(out, true);
+    }
+    return out;
+}
+
+[[gnu::noinline]] const Value& read_form(const CompiledOperand& operand, const View& view, bool run_blocks,
+                                         Value& scratch) {
+    switch (operand.form) {
+    case OperandForm::Constant: return operand.constant;
+    case OperandForm::Brace:
+        if (!run_blocks) return operand.constant;
+        scratch = run_brace_operand(*operand.token, view);
+        return scratch;
+    case OperandForm::Call: scratch = call_function(*operand.token, view); return scratch;
+    case OperandForm::Parenthesised: {
+        check_stack_depth();
+        const CompiledExpression& sub = operand.sub ? *operand.sub : compiled_expression(*operand.token);
+        const Value& result = evaluate_compiled(sub, view, true, scratch);
+        return operand.copy ? into_scratch(result, scratch) : result;
+    }
+    case OperandForm::ObjectText: scratch = read_class_token(*operand.token); return scratch;
+    case OperandForm::Empty: raise_error("missing value: an empty expression");
+    case OperandForm::BadNumber: scratch = literal_scalar(operand.token->text, literal_form(operand.token->text)); return scratch;
+    }
+    return scratch;
+}
+
+[[gnu::noinline]] const Value& copy_variable(const Value& variable, Value& scratch) {
+    scratch = variable;
+    return scratch;
+}
+
+// A visible variable of the operand's text comes first, as for every operand.
+// Kept small so that it is inlined where operands are read; the rarer forms
+// are out of line.
+inline const Value& read_operand(const CompiledOperand& operand, const View& view, bool run_blocks, Value& scratch) {
+    if (Name name = token_name(*operand.token)) {
+        if (const ValueRef* bound = view.find_ref(name)) {
+            return operand.copy ? copy_variable(**bound, scratch) : **bound;
+        }
+    }
+    if (operand.form == OperandForm::Constant) return operand.constant;
+    return read_form(operand, view, run_blocks, scratch);
+}
+
+// A comparison (or any operation) of two operands, decided on integers
+// without a Value where it can be.
+bool two_operand_truth(const ChainPass& pass, const View& view) {
+    Value left_scratch;
+    const Value& left = read_operand(pass.operand, view, true, left_scratch);
+    Value right_scratch;
+    const Value& right = read_operand(pass.right, view, true, right_scratch);
+    if (left.type() == Tag::Integer && right.type() == Tag::Integer) {
+        std::int64_t result;
+        if (integer_operation(pass.op, left.int_value(), right.int_value(), result)) return result != 0;
+    }
+    Value out;
+    apply_to(out, left, right, pass.op);
+    return integer_of(out) != 0;
+}
+
+}  // namespace
+
+void update_in_place(Value& target, const Value& right, Op op) {
+    if (target.is_plain()) {
+        Tag target_tag = target.type();
+        Tag right_tag = right.type();
+        if (target_tag == Tag::Integer && right_tag == Tag::Integer) {
+            std::int64_t result;
+            if (integer_operation(op, target.int_value(), right.int_value(), result)) return target.set_int_value(result);
+        } else if (op == Op::Plus && target_tag == Tag::String && right_tag == Tag::String) {
+            target.text_to_change().mutate().append(right.text().str());
+            return;
+        } else if (target_tag == Tag::Float && (right_tag == Tag::Float || right_tag == Tag::Integer) &&
+                   is_arithmetic(op)) {
+            long double a = target.real_value();
+            long double b = float_of(right);
+            return target.set_real_value(op == Op::Plus ? a + b : op == Op::Minus ? a - b : a * b);
+        }
+    }
+    target = apply_operator(target, right, op);
+}
+
+const CompiledExpression& compiled_expression(const Token& token) {
+    if (CompiledExpression* made = token.compiled.get<CompiledExpression>()) return *made;
+    return token.compiled.put(compile(token).release());
+}
+
+const Value& evaluate_compiled(const CompiledExpression& expression, const View& view, bool run_blocks,
+                               Value& scratch) {
+    if (expression.single) return read_operand(expression.passes.front().operand, view, run_blocks, scratch);
+    return evaluate_chain(expression, view, run_blocks, scratch);
+}
+
+bool compiled_truth(const CompiledExpression& expression, const View& view) {
+    if (expression.passes.size() == 1) {
+        const ChainPass& pass = expression.passes.front();
+        if (!expression.single && pass.has_right && !pass.negate) return two_operand_truth(pass, view);
+    }
+    Value scratch;
+    return integer_of(evaluate_compiled(expression, view, true, scratch)) != 0;
+}

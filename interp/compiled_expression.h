@@ -1,0 +1,86 @@
+// interp/compiled_expression.h — the compiled form of an expression token.
+//
+// A token is compiled once (the memo lives in the token, whose text never
+// changes) into its chain of passes, the operators as numbers and each operand
+// with its form decided and its literal read. Evaluating the compiled form
+// does exactly what evaluating the text does, in the same order, with the same
+// errors at the same moments; what it saves is the work whose result cannot be
+// observed:
+// - an operand that names a variable is read in place, not copied, whenever no
+//   later operand of the expression can run code (a call, a block, or a
+//   parenthesised expression holding one), since nothing can then change it;
+// - literals are made once and read in place;
+// - operations on two plain integers, and chains whose running result is a
+//   plain number or string, work in place instead of making new Values.
+// Every operand still looks for a visible variable of its text first, so a
+// literal that a program has made a variable name (`1 = 5`) reads the variable.
+#pragma once
+#include <vector>
+
+#include "syntax/statement.h"
+#include "value/operators.h"
+#include "value/value.h"
+#include "value/view.h"
+
+struct CompiledExpression;
+
+enum class OperandForm : std::uint8_t {
+    Constant,       // a number or string literal, read once
+    Brace,          // a function literal, or a block run at once when blocks run
+    Call,           // "$...": a call
+    Parenthesised,  // a sub-expression, evaluated with blocks run
+    ObjectText,     // "C(...)": read anew each time (objects have identity)
+    Empty,          // no text: no value
+    BadNumber,      // a number literal that does not read: raises when reached
+};
+
+struct CompiledOperand {
+    const Token* token = nullptr;
+    OperandForm form = OperandForm::Empty;
+    bool copy = false;       // a later operand may run code: take a copy of a variable
+    bool may_run_code = false;
+    Value constant;          // Constant, and the function of a Brace
+    const CompiledExpression* sub = nullptr;  // Parenthesised: the token's own compiled form, once made
+};
+
+// One pass of the chain: [not] operand [operator right-operand], combined with
+// the running result by the pending operator that precedes it (not for the
+// first pass). The flags mark where the text stops short, so the error is
+// raised at the moment the plain evaluation would raise it.
+struct ChainPass {
+    Op pending = Op::Unknown;
+    const Token* pending_token = nullptr;
+    bool ends_after_pending = false;   // the expression ends with the pending operator
+    bool negate = false;
+    bool not_without_operand = false;  // "not" is the last token
+    CompiledOperand operand;
+    bool has_operator = false;
+    Op op = Op::Unknown;
+    const Token* op_token = nullptr;
+    bool has_right = false;
+    CompiledOperand right;
+};
+
+struct CompiledExpression {
+    bool single = false;  // one operand, no chain
+    bool may_run_code = false;
+    std::vector<ChainPass> passes;
+};
+
+// The compiled form of an expression token (memoised in the token).
+const CompiledExpression& compiled_expression(const Token& token);
+
+// Evaluates; the result is either a Value that outlives this step (a
+// variable's or a constant) or `scratch`, which the caller provides fresh.
+// A result read in place must be used before any other code runs.
+const Value& evaluate_compiled(const CompiledExpression& expression, const View& view, bool run_blocks,
+                               Value& scratch);
+
+// Whether the expression holds as a condition: its value converted to an
+// integer is not 0. Comparisons of two integers decide without a Value.
+bool compiled_truth(const CompiledExpression& expression, const View& view);
+
+// target = target op right, for a compound assignment: in the target itself
+// where the result is exactly what the operator would make (a plain integer,
+// float or string target), otherwise by assigning the operator's result.
+void update_in_place(Value& target, const Value& right, Op op);
