@@ -16,10 +16,10 @@ std::size_t g_set_aside_count = 0;  // vectors waiting to be released
 // What was set aside at the depth limit, each the last holder of its Values.
 struct SetAside {
     std::vector<std::vector<Ref<Value>>> item_vectors;
-    std::vector<std::vector<Binding>> member_vectors;
+    std::vector<BindingVector> member_vectors;
 
     std::vector<std::vector<Ref<Value>>>& of(std::vector<Ref<Value>>*) { return item_vectors; }
-    std::vector<std::vector<Binding>>& of(std::vector<Binding>*) { return member_vectors; }
+    std::vector<BindingVector>& of(BindingVector*) { return member_vectors; }
 };
 
 // Made on the first set-aside and never destroyed: Values may still die during
@@ -29,8 +29,8 @@ SetAside& set_aside() {
     return *pending;
 }
 
-template <typename Element>
-[[gnu::noinline]] void put_aside(std::vector<Element>& elements) {
+template <typename Elements>
+[[gnu::noinline]] void put_aside(Elements& elements) {
     set_aside().of(&elements).push_back(std::move(elements));
     ++g_set_aside_count;
 }
@@ -46,7 +46,7 @@ template <typename Element>
             std::vector<Ref<Value>> refs = std::move(pending.item_vectors.back());
             pending.item_vectors.pop_back();
         } else {
-            std::vector<Binding> entries = std::move(pending.member_vectors.back());
+            BindingVector entries = std::move(pending.member_vectors.back());
             pending.member_vectors.pop_back();
         }
     }
@@ -55,8 +55,8 @@ template <typename Element>
 
 // The common case costs a counter: releases nest as they always did until the
 // depth limit, and only then is anything set aside.
-template <typename Element>
-inline void release_vector(std::vector<Element>& elements) {
+template <typename Elements>
+inline void release_vector(Elements& elements) {
     if (elements.empty()) return;
     if (g_release_depth >= kNestedReleaseLimit) return put_aside(elements);
     ++g_release_depth;
@@ -72,4 +72,4 @@ TableData::~TableData() { release_vector(entries); }
 
 void release_nested(std::vector<Ref<Value>>& refs) { release_vector(refs); }
 
-void release_nested(std::vector<Binding>& entries) { release_vector(entries); }
+void release_nested(BindingVector& entries) { release_vector(entries); }

@@ -19,4 +19,4 @@
 struct Value;
 
 void release_nested(std::vector<Ref<Value>>& refs);
-void release_nested(std::vector<Binding>& entries);
+void release_nested(BindingVector& entries);
