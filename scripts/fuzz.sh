@@ -99,6 +99,18 @@ run_target() {  # TARGET WRITABLE_FOLDERS ARGS...
     fi
 }
 
+# CPU seconds of one run of an input (measured inside the sandbox for the
+# program target: a sandboxed process's time does not reach its parent).
+cpu_seconds_of() {  # TARGET INPUT
+    local measure=(bash -c 'TIMEFORMAT="%U %S"; { time "$@" >/dev/null 2>&1; } 2>&1 | tail -1' _
+        "$build_dir/fuzz/velk_fuzz_$1" -timeout=$((timeout * 4)) "$2")
+    if [[ $1 == program ]]; then
+        VELK_FUZZ_SCRATCH="$scratch" "$repo_dir/fuzz/sandbox.sh" --writable "$scratch" -- "${measure[@]}"
+    else
+        "${measure[@]}"
+    fi | awk '{print $1 + $2}'
+}
+
 dict_args() {  # TARGET
     [[ -f "$repo_dir/fuzz/dict/$1.dict" ]] && echo "-dict=$repo_dir/fuzz/dict/$1.dict"
     return 0
@@ -141,9 +153,8 @@ for target in "${targets[@]}"; do
     if [[ $status -eq 70 ]]; then
         artifact="$(ls -t "$findings"/timeout-* 2>/dev/null | head -1 || true)"
         if [[ -n "$artifact" ]]; then
-            cpu="$( { TIMEFORMAT="%U %S"; time run_target "$target" "" -timeout=$((timeout * 4)) "$artifact" >/dev/null 2>&1; } 2>&1 |
-                tail -1 | awk '{print $1 + $2}')"
-            if awk -v c="${cpu:-0}" -v t="$timeout" 'BEGIN { exit !(c < t / 2) }'; then
+            cpu="$(cpu_seconds_of "$target" "$artifact")"
+            if [[ -n "$cpu" ]] && awk -v c="$cpu" -v t="$timeout" 'BEGIN { exit !(c < t / 2) }'; then
                 echo "fuzz: $target: a timeout with no slow input (it replays in ${cpu}s of CPU): the machine was busy" >&2
                 mv "$artifact" "$artifact.starved"
                 status=0
