@@ -16,7 +16,7 @@
 
 // The largest buffer a target's code may ask for: well under libFuzzer's
 // -malloc_limit_mb, so a huge request ends in the orderly "out of memory".
-constexpr std::size_t kFuzzLargestAllocation = std::size_t(64) << 20;
+constexpr std::size_t kFuzzLargestAllocation = std::size_t(16) << 20;
 
 inline std::string_view input_text(const std::uint8_t* data, std::size_t size) {
     return std::string_view(reinterpret_cast<const char*>(data), size);

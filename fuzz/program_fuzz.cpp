@@ -12,7 +12,7 @@
 //
 // Limits of one run, so that endless or huge programs end in order: 50,000
 // block runs (loop turns, calls), one second, 1 GB of live heap (looked at
-// every 1,000 block runs) and 64 MB for one buffer; each ends the run with an
+// every 1,000 block runs) and 16 MB for one buffer; each ends the run with an
 // error as the interpreter reports them.
 #include <dirent.h>
 #include <fcntl.h>
