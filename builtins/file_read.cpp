@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/error.h"
+#include "base/run_limits.h"
 #include "builtins/file_descriptor.h"
 #include "builtins/filesystem.h"
 #include "builtins/registry.h"
@@ -41,7 +42,10 @@ bool read_to_end(int fd, std::size_t expected, std::string& content) {
     make_room(content, expected + 1);  // one spare byte, so the final read sees the end without growing
     std::size_t used = 0;
     while (true) {
-        if (used == content.size()) content.resize(content.size() * 2);
+        if (used == content.size()) {
+            check_allocation(content.size(), content.size());
+            content.resize(content.size() * 2);
+        }
         ssize_t got = ::read(fd, content.data() + used, content.size() - used);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return false;

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/run_limits.h"
+
 #include "base/error.h"
 
 namespace {
@@ -75,6 +77,7 @@ int count_padding(std::string_view text) {
 std::string base64_encode(std::string_view bytes) {
     const std::size_t groups = bytes.size() / 3;
     const std::size_t rest = bytes.size() % 3;
+    check_allocation((groups + (rest != 0)) * 4);
     std::string out((groups + (rest != 0)) * 4, '\0');
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
     char* dst = out.data();

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/error.h"
+#include "base/run_limits.h"
 #include "base/output.h"
 
 namespace {
@@ -45,6 +46,7 @@ unsigned char read_group(std::string_view group) {
 }  // namespace
 
 std::string encode_byte_text(std::string_view bytes) {
+    check_allocation(bytes.size(), 2 * bytes.size());
     std::string out(bytes.size() * 3, '\0');
     char* dst = out.data();
     for (unsigned char b : bytes) {

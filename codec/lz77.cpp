@@ -18,6 +18,7 @@
 #include <bit>
 #include <cstring>
 
+#include "base/run_limits.h"
 #include "codec/lz77_index.h"
 #include "codec/lz77_tokens.h"
 
@@ -163,6 +164,7 @@ std::string lz77_compress(std::string_view bytes) {
 std::string lz77_compress_in_blocks(std::string_view bytes, std::size_t block) {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();
+    check_allocation(n, 8 * n);  // the container's size when no byte is copied
     block = std::clamp<std::size_t>(block, 1, kLargestBlock);
     Lz77Writer container = lz77_start_container(n / 2 + 1);
     MatchSearch search;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "base/error.h"
+#include "base/run_limits.h"
 #include "codec/lz77_tokens.h"
 
 namespace {
@@ -79,6 +80,7 @@ std::string lz77_decompress(std::string_view container) {
     const std::uint64_t count = checked_token_count(container);
     const char* tokens = container.data() + kLz77HeaderSize;
     const std::uint64_t size = checked_output_size(tokens, count);
+    check_allocation(static_cast<std::size_t>(size));
     std::string out;
     out.resize(static_cast<std::size_t>(size));
     char* dst = out.data();

@@ -137,7 +137,10 @@ Value instantiate(const Value& scaffold, VariableTable& call_table) {
     if (!origin) raise_error("cannot instantiate an object that has no member 'origin'");
     std::string body_text(strip_ends(text_of(**origin)));
     Ref<StatementList> body;
-    if (scaffold.cache_holder() && scaffold.cache_holder()->cached_code == body_text) {
+    // The memo holds a body only once one was split: an empty cached text
+    // alone (a fresh or cleared cache) says nothing about an empty body text.
+    if (scaffold.cache_holder() && scaffold.cache_holder()->cached_body &&
+        scaffold.cache_holder()->cached_code == body_text) {
         body = scaffold.cache_holder()->cached_body;
     } else {
         body = split_source(body_text);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/error.h"
+#include "base/run_limits.h"
 #include "base/stack_guard.h"
 #include "interp/error_context.h"
 #include "interp/evaluate.h"
@@ -186,6 +187,7 @@ void apply_to(Value& out, const Value& left, const Value& right, Op op) {
     }
     if (&out == &left && out.is_plain()) {
         if (op == Op::Plus && left_tag == Tag::String && right_tag == Tag::String) {
+            check_allocation(left.text().size(), right.text().size());
             out.text_to_change().mutate().append(right.text().str());
             return;
         }
@@ -328,6 +330,7 @@ void update_in_place(Value& target, const Value& right, Op op) {
             std::int64_t result;
             if (integer_operation(op, target.int_value(), right.int_value(), result)) return target.set_int_value(result);
         } else if (op == Op::Plus && target_tag == Tag::String && right_tag == Tag::String) {
+            check_allocation(target.text().size(), right.text().size());
             target.text_to_change().mutate().append(right.text().str());
             return;
         } else if (target_tag == Tag::Float && (right_tag == Tag::Float || right_tag == Tag::Integer) &&

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/error.h"
+#include "base/run_limits.h"
 #include "base/stack_guard.h"
 #include "interp/compiled_expression.h"
 #include "interp/error_context.h"
@@ -191,6 +192,7 @@ struct DepthGuard {
 
 BlockResult run_block(const StatementList& statements, VariableTable* shared, VariableTable* created) {
     check_stack_depth();
+    count_block_run();  // every loop turn and call runs a block: a budget of runs ends any program
     DepthGuard depth;
     VariableTable local_shared;
     VariableTable local_created;

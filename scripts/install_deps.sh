@@ -5,7 +5,8 @@ set -euo pipefail
 repo_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # libedit-dev: line editing at the prompt; bubblewrap: the window test in a
-# root without X libraries; lua5.4 and time: the benchmarks beside Lua.
+# root without X libraries and the sandbox of the fuzz regression pass;
+# lua5.4 and time: the benchmarks beside Lua.
 packages=(cmake ninja-build g++ libgtest-dev libbenchmark-dev libedit-dev tmux xvfb xdotool bubblewrap lua5.4 time)
 missing=()
 for package in "${packages[@]}"; do

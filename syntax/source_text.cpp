@@ -45,12 +45,25 @@ std::size_t SourceText::line_at(std::size_t offset) const {
     return line;
 }
 
-const std::uint32_t* partners_of(SourceText& source) {
-    if (source.bytes.size() >= SourceText::no_partner) return nullptr;
-    if (source.partners.empty() && !source.bytes.empty()) {
+void find_specials(const std::string& bytes, std::vector<std::uint32_t>& next_special) {
+    auto next = static_cast<std::uint32_t>(bytes.size());
+    for (std::size_t i = bytes.size(); i-- > 0;) {
+        char c = bytes[i];
+        if (c == ' ' || c == '\t' || c == '\n' || c == '"' || c == '\'' || c == '{' || c == '(') {
+            next = static_cast<std::uint32_t>(i);
+        }
+        next_special[i] = next;
+    }
+}
+
+SourceIndex index_of(SourceText& source) {
+    if (source.bytes.size() >= SourceText::no_partner || source.bytes.empty()) return SourceIndex{};
+    if (source.partners.empty()) {
         source.partners.assign(source.bytes.size(), SourceText::no_partner);
         pair_brackets(source.bytes, source.partners);
         pair_quotes(source.bytes, source.partners);
+        source.next_special.assign(source.bytes.size(), 0);
+        find_specials(source.bytes, source.next_special);
     }
-    return source.partners.data();
+    return SourceIndex{source.partners.data(), source.next_special.data()};
 }

@@ -23,6 +23,10 @@ struct SourceText : RefCounted {
     // parentheses, braces only braces, a quote ends at the next same quote);
     // no_partner when it never ends. Made on first use.
     std::vector<std::uint32_t> partners;
+    // For each position: the first position from it on that holds a blank, a
+    // line break, a quote or an opening bracket (the characters that end or
+    // start something at depth 0); the text's size when none follows.
+    std::vector<std::uint32_t> next_special;
 
     static constexpr std::uint32_t no_partner = UINT32_MAX;
 
@@ -34,6 +38,10 @@ struct SourceText : RefCounted {
     std::size_t line_at(std::size_t offset) const;
 };
 
-// The partners of the text's openers, made once (nullptr for texts too long
-// to index, which are then scanned character by character).
-const std::uint32_t* partners_of(SourceText& source);
+// The partners and the next special characters of a text, made once; null
+// for texts too long to index, which are then scanned character by character.
+struct SourceIndex {
+    const std::uint32_t* partners = nullptr;
+    const std::uint32_t* next_special = nullptr;
+};
+SourceIndex index_of(SourceText& source);

@@ -125,7 +125,7 @@ std::size_t stretch_end(const SourceText& source, const std::uint32_t* partners,
 // once: a stretch opened at depth 0 is passed over to its end at once when its
 // end is known.
 Ref<StatementList> split_span(Ref<SourceText> source, std::size_t begin, std::size_t end, int debug_level,
-                              const std::uint32_t* partners) {
+                              SourceIndex index) {
     ListBuilder builder;
     builder.list->source = std::move(source);
     const SourceText& text = *builder.list->source;
@@ -152,8 +152,15 @@ Ref<StatementList> split_span(Ref<SourceText> source, std::size_t begin, std::si
             continue;
         }
         builder.token.extend(i);
+        if (index.next_special && state.depth() == 0 && i + 1 < end) {
+            // Ordinary characters up to the next special one join the token at once.
+            std::size_t next = index.next_special[i + 1] < end ? index.next_special[i + 1] : end;
+            builder.token.length += next - (i + 1);
+            i = next - 1;
+            continue;
+        }
         if (debug_level == 0 && opens && state.depth() == 1) {
-            std::size_t closing = stretch_end(text, partners, i, end);
+            std::size_t closing = stretch_end(text, index.partners, i, end);
             if (closing != std::string::npos) {
                 builder.token.length += closing - i;
                 i = closing;
@@ -186,7 +193,7 @@ Ref<StatementList> split_fresh(std::string_view text, int debug_level, std::stri
     auto source = make_ref<SourceText>(std::string(text));
     source->name = std::string(name);
     std::size_t size = source->bytes.size();
-    return split_span(std::move(source), 0, size, debug_level, nullptr);
+    return split_span(std::move(source), 0, size, debug_level, SourceIndex{});
 }
 
 Ref<StatementList> split_source(std::string_view text, std::string_view name) {
@@ -210,8 +217,8 @@ constexpr std::size_t partner_threshold = 4096;
 
 Ref<StatementList> split_region(SourceText& source, std::string_view region) {
     std::size_t begin = source.offset_of(region);
-    const std::uint32_t* partners = region.size() >= partner_threshold ? partners_of(source) : nullptr;
-    return split_span(Ref<SourceText>(&source), begin, begin + region.size(), 0, partners);
+    SourceIndex index = region.size() >= partner_threshold ? index_of(source) : SourceIndex{};
+    return split_span(Ref<SourceText>(&source), begin, begin + region.size(), 0, index);
 }
 
 std::string_view strip_ends(std::string_view text) {

@@ -9,6 +9,7 @@
 
 #include "base/error.h"
 #include "base/output.h"
+#include "base/run_limits.h"
 #include "base/stack_guard.h"
 #include "value/text_cycles.h"
 #include "value/value_text.h"
@@ -199,6 +200,7 @@ std::string list_text(const ItemList& items, bool quote_strings, const char* sep
             out += text;
         }
         out += sep;
+        check_allocation(out.size());
     }
     if (!items.empty()) out.resize(out.size() - sep.size());
     out += ']';

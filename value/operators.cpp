@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/error.h"
+#include "base/run_limits.h"
 #include "value/convert.h"
 #include "value/operators.h"
 
@@ -76,6 +77,7 @@ Value repeat(const Value& left, const Value& right) {
     long double total = static_cast<long double>(unit.size()) * static_cast<long double>(right.int_value());
     if (total > 1e12L) raise_error("string repetition too large");
     std::size_t size = static_cast<std::size_t>(total);
+    check_allocation(size);
     std::string out;
     out.reserve(size);
     out = unit;
@@ -101,7 +103,10 @@ Value arithmetic(const Value& left, const Value& right, Op op) {
     bool any_float = left.type() == Tag::Float || right.type() == Tag::Float;
     switch (op) {
     case Op::Plus:
-        if (left.type() == Tag::String && right.type() == Tag::String) return make_string(left.text() + right.text());
+        if (left.type() == Tag::String && right.type() == Tag::String) {
+            check_allocation(left.text().size(), right.text().size());
+            return make_string(left.text() + right.text());
+        }
         if (any_float) return make_float(float_of(left) + float_of(right));
         return make_integer(wrap_add(integer_of(left), integer_of(right)));
     case Op::Minus:

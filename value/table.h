@@ -28,6 +28,10 @@ struct TableData : RefCounted {
     BindingVector entries;  // sorted by name address
     bool has_global_names = false;  // some entry is named like a GlobalTable entry
     bool in_collection = false;     // taken into the cycle collector's graph
+
+    TableData() = default;
+    TableData(const TableData&) = default;
+    ~TableData();  // value/release.cpp: frees nested members in bounded stack depth
 };
 
 struct VariableTable {

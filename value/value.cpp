@@ -232,34 +232,9 @@ Value& Value::assign_moved(Value& other) noexcept {
     return *this;
 }
 
-namespace {
-
-// Releasing a Value releases what it holds, which may release more Values in
-// turn. Past this depth the rest is parked and released by the outermost
-// release, one by one, so a chain of millions of nested lists is freed
-// without running out of stack.
-constexpr int release_depth_limit = 256;
-int release_depth = 0;
-std::vector<Value*> parked_values;
-
-}  // namespace
-
-void Value::destroy() {
-    if (release_depth >= release_depth_limit) {
-        parked_values.push_back(new Value(std::move(*this)));
-        return;
-    }
-    ++release_depth;
-    release_contents();
-    if (release_depth == 1) {
-        while (!parked_values.empty()) {
-            Value* parked = parked_values.back();
-            parked_values.pop_back();
-            delete parked;
-        }
-    }
-    --release_depth;
-}
+// Deeply nested lists and tables free in bounded stack depth through their
+// own destructors (value/release.cpp).
+void Value::destroy() { release_contents(); }
 
 void* Value::operator new(std::size_t) { return allocate_value_block(); }
 

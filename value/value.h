@@ -58,6 +58,10 @@ using NativeFunction = Value (*)(VariableTable& call_table);
 struct ItemData : RefCounted {
     std::vector<ValueRef> refs;
     bool in_collection = false;  // taken into the cycle collector's graph
+
+    ItemData() = default;
+    ItemData(const ItemData&) = default;
+    ~ItemData();  // value/release.cpp: frees nested items in bounded stack depth
 };
 
 struct ItemList {

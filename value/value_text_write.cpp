@@ -2,6 +2,7 @@
 #include "value/value_text.h"
 
 #include "base/error.h"
+#include "base/run_limits.h"
 #include "base/stack_guard.h"
 #include "value/convert.h"
 #include "value/text_cycles.h"
@@ -28,6 +29,7 @@ std::string encode_list_text(const ItemList& items) {
     std::string out = "(";
     for (const ValueRef& item : items) {
         append_element_text(out, *item);
+        check_allocation(out.size());
         out += ' ';
     }
     if (!items.empty()) out.pop_back();
@@ -45,6 +47,7 @@ std::string encode_class_text(const Value& value) {
         out += member->name->text;
         out += ' ';
         append_element_text(out, *member->value);
+        check_allocation(out.size());
         out += ") ";
     }
     if (!members.empty()) out.pop_back();

@@ -1,0 +1,178 @@
+#!/usr/bin/env bash
+# scripts/fuzz.sh — the fuzz targets of fuzz/ (one per input reader, and whole
+# programs).
+#
+#   bash scripts/fuzz.sh              replays every corpus input once (the
+#                                     regression pass, as the tests run it)
+#   bash scripts/fuzz.sh SECONDS [TARGET...]
+#                                     builds the libFuzzer targets with clang,
+#                                     AddressSanitizer and UBSan in build-fuzz/
+#                                     and runs each target (default: all) for
+#                                     SECONDS, one after the other
+#   bash scripts/fuzz.sh --merge [TARGET...]
+#                                     minimises fuzz/corpus/<target>/ together
+#                                     with the inputs the runs found and fresh
+#                                     seeds (fuzz/make_seeds.py)
+#
+# Exits non-zero when any target finds a crash, a sanitizer report, a failed
+# check, a hang (an input over VELK_FUZZ_TIMEOUT seconds, default 5) or a
+# blow-up (over 4 GB resident or a single 1 GB allocation). The finding is
+# kept in build-fuzz/findings/<target>/, the run's output in
+# build-fuzz/logs/<target>.log. The whole-program target runs in the sandbox
+# of fuzz/sandbox.sh (bubblewrap): everything outside its scratch folder and
+# build-fuzz/ is read-only to it.
+# Environment: VELK_FUZZ_MAX_LEN (largest input, default 4096),
+# VELK_FUZZ_TIMEOUT, VELK_FUZZ_BUILD (default build-fuzz).
+set -euo pipefail
+repo_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+targets_all=(splitter decodelist objecttext base64 lz77 bytetext convert program)
+build_dir="${VELK_FUZZ_BUILD:-$repo_dir/build-fuzz}"
+timeout="${VELK_FUZZ_TIMEOUT:-5}"
+max_len="${VELK_FUZZ_MAX_LEN:-4096}"
+
+mode=replay
+seconds=0
+if [[ $# -gt 0 && "$1" == "--merge" ]]; then
+    mode=merge
+    shift
+elif [[ $# -gt 0 ]]; then
+    if ! [[ "$1" =~ ^[0-9]+$ ]]; then
+        echo "usage: scripts/fuzz.sh [SECONDS [TARGET...] | --merge [TARGET...]]" >&2
+        exit 2
+    fi
+    mode=fuzz
+    seconds="$1"
+    shift
+fi
+targets=("$@")
+((${#targets[@]})) || targets=("${targets_all[@]}")
+
+# The regression pass: the replay drivers of the release build, through CTest.
+if [[ $mode == replay ]]; then
+    bash "$repo_dir/scripts/install_deps.sh"
+    bash "$repo_dir/scripts/build.sh" "$repo_dir/build"
+    cd "$repo_dir/build"
+    exec ctest --output-on-failure -R '^fuzz_'
+fi
+
+# clang with libFuzzer and the sanitizers, and bubblewrap for the sandbox.
+install_fuzz_tools() {
+    local missing=()
+    command -v clang++ >/dev/null 2>&1 || missing+=(clang)
+    command -v bwrap >/dev/null 2>&1 || missing+=(bubblewrap)
+    if ! ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
+        missing+=(libclang-rt-dev)
+    fi
+    if ((${#missing[@]})); then
+        echo "fuzz: installing ${missing[*]}"
+        export DEBIAN_FRONTEND=noninteractive
+        apt-get update -qq
+        apt-get install -y -qq --no-install-recommends clang "${missing[@]}"
+    fi
+}
+
+bash "$repo_dir/scripts/install_deps.sh"
+install_fuzz_tools
+CC=clang CXX=clang++ cmake -S "$repo_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVELK_FUZZ=ON -DVELK_BENCHMARKS=OFF >/dev/null
+ninja -C "$build_dir" -j"$(nproc)" $(printf 'velk_fuzz_%s ' "${targets[@]}")
+
+export ASAN_OPTIONS="detect_leaks=0:allocator_may_return_null=1:abort_on_error=1:symbolize=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+mkdir -p "$build_dir/logs" "$build_dir/tmp"
+scratch="$(mktemp -d -t velk-fuzz-scratch.XXXXXX)"
+trap 'rm -rf "$scratch"' EXIT
+
+# Runs a fuzz binary; the program target inside the sandbox, where only the
+# scratch folder (its working folder), libFuzzer's temporary folder and the
+# folders named after the target can be written.
+run_target() {  # TARGET WRITABLE_FOLDERS ARGS...
+    local target="$1" writable="$2"
+    shift 2
+    if [[ $target == program ]]; then
+        local binds=(--writable "$scratch" --writable "$build_dir/tmp")
+        for folder in $writable; do binds+=(--writable "$folder"); done
+        VELK_FUZZ_SCRATCH="$scratch" TMPDIR="$build_dir/tmp" "$repo_dir/fuzz/sandbox.sh" "${binds[@]}" -- \
+            "$build_dir/fuzz/velk_fuzz_$target" "$@"
+    else
+        "$build_dir/fuzz/velk_fuzz_$target" "$@"
+    fi
+}
+
+# CPU seconds of one run of an input (measured inside the sandbox for the
+# program target: a sandboxed process's time does not reach its parent).
+cpu_seconds_of() {  # TARGET INPUT
+    local measure=(bash -c 'TIMEFORMAT="%U %S"; { time "$@" >/dev/null 2>&1; } 2>&1 | tail -1' _
+        "$build_dir/fuzz/velk_fuzz_$1" -timeout=$((timeout * 4)) "$2")
+    if [[ $1 == program ]]; then
+        VELK_FUZZ_SCRATCH="$scratch" "$repo_dir/fuzz/sandbox.sh" --writable "$scratch" -- "${measure[@]}"
+    else
+        "${measure[@]}"
+    fi | awk '{print $1 + $2}'
+}
+
+dict_args() {  # TARGET
+    [[ -f "$repo_dir/fuzz/dict/$1.dict" ]] && echo "-dict=$repo_dir/fuzz/dict/$1.dict"
+    return 0
+}
+
+if [[ $mode == merge ]]; then
+    seeds="$build_dir/seeds"
+    rm -rf "$seeds"
+    python3 "$repo_dir/fuzz/make_seeds.py" "$seeds" >/dev/null
+    for target in "${targets[@]}"; do
+        corpus="$repo_dir/fuzz/corpus/$target"
+        merged="$build_dir/merged/$target"
+        rm -rf "$merged"
+        mkdir -p "$merged" "$corpus" "$build_dir/corpus/$target"
+        run_target "$target" "$merged" -merge=1 -timeout="$timeout" -rss_limit_mb=4096 -malloc_limit_mb=1024 \
+            -max_len="$max_len" $(dict_args "$target") \
+            "$merged" "$corpus" "$build_dir/corpus/$target" "$seeds/$target" >"$build_dir/logs/$target.merge.log" 2>&1 ||
+            { echo "fuzz: merging $target failed; see $build_dir/logs/$target.merge.log" >&2; exit 1; }
+        find "$corpus" -maxdepth 1 -type f -delete  # findings/ (inputs that found faults) stays
+        cp "$merged"/* "$corpus"/
+        echo "fuzz: $target corpus: $(find "$corpus" -maxdepth 1 -type f | wc -l) inputs"
+    done
+    exit 0
+fi
+
+failed=()
+for target in "${targets[@]}"; do
+    work="$build_dir/corpus/$target"
+    findings="$build_dir/findings/$target"
+    log="$build_dir/logs/$target.log"
+    mkdir -p "$work" "$findings" "$repo_dir/fuzz/corpus/$target"
+    status=0
+    run_target "$target" "$work $findings" -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=4096 \
+        -malloc_limit_mb=1024 -max_len="$max_len" -detect_leaks=0 -print_final_stats=1 \
+        -artifact_prefix="$findings/" $(dict_args "$target") \
+        "$work" "$repo_dir/fuzz/corpus/$target" >"$log" 2>&1 || status=$?
+    # libFuzzer's per-input limit is wall-clock time: on a busy machine a
+    # starved process can pass it without any slow input. A timeout counts when
+    # the input, run again alone, takes at least half the limit in CPU time.
+    if [[ $status -eq 70 ]]; then
+        artifact="$(ls -t "$findings"/timeout-* 2>/dev/null | head -1 || true)"
+        if [[ -n "$artifact" ]]; then
+            cpu="$(cpu_seconds_of "$target" "$artifact")"
+            if [[ -n "$cpu" ]] && awk -v c="$cpu" -v t="$timeout" 'BEGIN { exit !(c < t / 2) }'; then
+                echo "fuzz: $target: a timeout with no slow input (it replays in ${cpu}s of CPU): the machine was busy" >&2
+                mv "$artifact" "$artifact.starved"
+                status=0
+            fi
+        fi
+    fi
+    stats="$(grep -E '^#[0-9]+.*(DONE|pulse|NEW|REDUCE|INITED)' "$log" | tail -1 || true)"
+    execs="$(grep -E '^stat::number_of_executed_units' "$log" | awk '{print $2}' || true)"
+    if [[ $status -ne 0 ]]; then
+        failed+=("$target")
+        echo "fuzz: $target: FINDING (exit $status), see $log and $findings/" >&2
+        grep -E 'ERROR|SUMMARY|fuzz check failed|Test unit written' "$log" | head -5 >&2 || true
+    else
+        echo "fuzz: $target: ${execs:-?} executions in ${seconds}s, clean. ${stats}"
+    fi
+done
+if ((${#failed[@]})); then
+    echo "fuzz: findings in: ${failed[*]}" >&2
+    exit 1
+fi
+echo "fuzz: every target ran ${seconds}s with no finding"
