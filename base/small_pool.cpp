@@ -20,38 +20,47 @@ struct FreeBlock {
     FreeBlock* next;
 };
 
-FreeBlock* free_lists[class_count] = {};
+// Each class hands out freed blocks first, then fresh ones from its current
+// chunk, carved only as they are asked for.
+struct SizeClass {
+    FreeBlock* free = nullptr;
+    unsigned char* fresh = nullptr;
+    unsigned char* fresh_end = nullptr;
+};
+
+SizeClass classes[class_count];
 
 std::size_t class_of(std::size_t size) { return (size + granule - 1) / granule - 1; }
 
-void add_chunk(std::size_t size_class) {
-    std::size_t block = (size_class + 1) * granule;
-    std::size_t count = chunk_bytes / block;
-    auto* chunk = static_cast<unsigned char*>(::operator new(block * count));
-    for (std::size_t i = count; i-- > 0;) {
-        auto* free_block = reinterpret_cast<FreeBlock*>(chunk + i * block);
-        free_block->next = free_lists[size_class];
-        free_lists[size_class] = free_block;
+void* carve(SizeClass& size_class, std::size_t block) {
+    if (static_cast<std::size_t>(size_class.fresh_end - size_class.fresh) < block) {
+        size_class.fresh = static_cast<unsigned char*>(::operator new(chunk_bytes));
+        size_class.fresh_end = size_class.fresh + chunk_bytes / block * block;
     }
+    void* carved = size_class.fresh;
+    size_class.fresh += block;
+    return carved;
 }
 
 }  // namespace
 
 void* small_allocate(std::size_t size) {
     if (size == 0 || size > largest_pooled) return ::operator new(size);
-    std::size_t size_class = class_of(size);
-    if (!free_lists[size_class]) add_chunk(size_class);
-    FreeBlock* block = free_lists[size_class];
-    free_lists[size_class] = block->next;
-    return block;
+    std::size_t index = class_of(size);
+    SizeClass& size_class = classes[index];
+    if (FreeBlock* block = size_class.free) {
+        size_class.free = block->next;
+        return block;
+    }
+    return carve(size_class, (index + 1) * granule);
 }
 
 void small_free(void* block, std::size_t size) {
     if (size == 0 || size > largest_pooled) return ::operator delete(block);
     auto* freed = static_cast<FreeBlock*>(block);
-    std::size_t size_class = class_of(size);
-    freed->next = free_lists[size_class];
-    free_lists[size_class] = freed;
+    SizeClass& size_class = classes[class_of(size)];
+    freed->next = size_class.free;
+    size_class.free = freed;
 }
 
 #endif

@@ -21,6 +21,21 @@ namespace {
 
 // ---- compiling
 
+// A number literal read once; false when the text does not read, which is
+// raised only if the operand is ever reached.
+bool number_constant(std::string_view text, LiteralForm form, Value& constant) {
+    if (form == LiteralForm::Float) {
+        long double number;
+        if (read_float_text(text, number) != NumberReading::Read) return false;
+        constant = make_float(number);
+    } else {
+        std::int32_t number;
+        if (read_integer_text(text, number) != NumberReading::Read) return false;
+        constant = make_integer(number);
+    }
+    return true;
+}
+
 // A sub-expression is compiled along with its expression, so that it is known
 // whether it can run code. When its text does not split or nests too deep,
 // compiling waits until it is reached, where evaluating the text would fail.
@@ -61,12 +76,8 @@ CompiledOperand compile_operand(const Token& token) {
         break;
     case LiteralForm::Float:
     case LiteralForm::Integer:
-        operand.form = OperandForm::Constant;
-        try {
-            operand.constant = literal_scalar(token.text, form);
-        } catch (const VelkError&) {
-            operand.form = OperandForm::BadNumber;  // raised again if ever reached
-        }
+        operand.form = number_constant(token.text, form, operand.constant) ? OperandForm::Constant
+                                                                            : OperandForm::BadNumber;
         break;
     }
     return operand;

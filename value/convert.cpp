@@ -123,7 +123,7 @@ long double float_of(const Value& v) {
     }
 }
 
-std::int32_t parse_integer_text(std::string_view text) {
+NumberReading read_integer_text(std::string_view text, std::int32_t& number) {
     std::size_t i = 0;
     while (i < text.size() && is_c_space(text[i])) ++i;
     bool negative = false;
@@ -137,20 +137,41 @@ std::int32_t parse_integer_text(std::string_view text) {
             if (magnitude > 2147483648LL) overflow = true;
         }
     }
-    if (i == digits_start) raise_error(ErrorKind::InvalidArgument, "stoi");
-    std::int64_t number = negative ? -magnitude : magnitude;
-    if (overflow || number > INT32_MAX || number < INT32_MIN) raise_error(ErrorKind::OutOfRange, "stoi");
-    return static_cast<std::int32_t>(number);
+    if (i == digits_start) return NumberReading::NoNumber;
+    std::int64_t signed_magnitude = negative ? -magnitude : magnitude;
+    if (overflow || signed_magnitude > INT32_MAX || signed_magnitude < INT32_MIN) return NumberReading::OutOfRange;
+    number = static_cast<std::int32_t>(signed_magnitude);
+    return NumberReading::Read;
 }
 
-long double parse_float_text(std::string_view text) {
+NumberReading read_float_text(std::string_view text, long double& number) {
     std::string terminated(text);  // strtold stops at a zero byte, as C text does
     const char* start = terminated.c_str();
     char* end = nullptr;
     errno = 0;
-    long double number = std::strtold(start, &end);
-    if (end == start) raise_error(ErrorKind::InvalidArgument, "stold");
-    if (errno == ERANGE) raise_error(ErrorKind::OutOfRange, "stold");
+    number = std::strtold(start, &end);
+    if (end == start) return NumberReading::NoNumber;
+    if (errno == ERANGE) return NumberReading::OutOfRange;
+    return NumberReading::Read;
+}
+
+std::int32_t parse_integer_text(std::string_view text) {
+    std::int32_t number = 0;
+    switch (read_integer_text(text, number)) {
+    case NumberReading::NoNumber: raise_error(ErrorKind::InvalidArgument, "stoi");
+    case NumberReading::OutOfRange: raise_error(ErrorKind::OutOfRange, "stoi");
+    case NumberReading::Read: break;
+    }
+    return number;
+}
+
+long double parse_float_text(std::string_view text) {
+    long double number = 0.0L;
+    switch (read_float_text(text, number)) {
+    case NumberReading::NoNumber: raise_error(ErrorKind::InvalidArgument, "stold");
+    case NumberReading::OutOfRange: raise_error(ErrorKind::OutOfRange, "stold");
+    case NumberReading::Read: break;
+    }
     return number;
 }
 

@@ -28,6 +28,10 @@ long double float_of(const Value& value);
 
 // strtol-style reading into a signed 32-bit number; raises "stoi".
 std::int32_t parse_integer_text(std::string_view text);
+// The same readings without raising: whether the text read, and the number.
+enum class NumberReading { Read, NoNumber, OutOfRange };
+NumberReading read_integer_text(std::string_view text, std::int32_t& number);
+NumberReading read_float_text(std::string_view text, long double& number);
 // strtold-style reading; raises "stold".
 long double parse_float_text(std::string_view text);
 

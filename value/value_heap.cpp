@@ -35,27 +35,24 @@ void mark_free(FreeBlock* block) {
     block->header[tag_offset] = free_block_mark;
 }
 
-void add_chunk() {
-    auto* chunk = new ValueChunk{g_value_chunks, static_cast<unsigned char*>(
-                                                     ::operator new(value_block_size * values_per_chunk))};
-    g_value_chunks = chunk;
-    for (std::size_t i = values_per_chunk; i-- > 0;) {
-        auto* block = reinterpret_cast<FreeBlock*>(chunk->blocks + i * value_block_size);
-        mark_free(block);
-        block->next = free_blocks;
-        free_blocks = block;
-        VELK_POISON_FREE(block);
+// Blocks of the newest chunk are handed out in order; the walk visits only
+// those handed out so far.
+void* carve() {
+    if (!g_value_chunks || g_value_chunks->carved == values_per_chunk) {
+        g_value_chunks = new ValueChunk{
+            g_value_chunks, static_cast<unsigned char*>(::operator new(value_block_size * values_per_chunk)), 0};
     }
+    return g_value_chunks->blocks + value_block_size * g_value_chunks->carved++;
 }
 
 }  // namespace
 
 void* allocate_value_block() {
-    if (!free_blocks) add_chunk();
+    ++g_values_made;
+    if (!free_blocks) return carve();
     FreeBlock* block = free_blocks;
     free_blocks = block->next;
     VELK_UNPOISON(block);
-    ++g_values_made;
     return block;
 }
 

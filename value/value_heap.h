@@ -25,6 +25,7 @@ extern std::size_t g_values_allowed;
 struct ValueChunk {
     ValueChunk* next;
     unsigned char* blocks;
+    std::size_t carved;  // blocks handed out so far; the rest were never used
 };
 extern ValueChunk* g_value_chunks;
 constexpr std::size_t value_block_size = 32;
@@ -35,7 +36,7 @@ constexpr std::size_t tag_offset = 4;  // where Value keeps its tag
 template <typename Visit>
 void for_each_heap_value(Visit&& visit) {
     for (ValueChunk* chunk = g_value_chunks; chunk; chunk = chunk->next) {
-        for (std::size_t i = 0; i < values_per_chunk; ++i) {
+        for (std::size_t i = 0; i < chunk->carved; ++i) {
             unsigned char* block = chunk->blocks + i * value_block_size;
             if (block[tag_offset] != free_block_mark) visit(*reinterpret_cast<Value*>(block));
         }
