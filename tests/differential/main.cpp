@@ -1,0 +1,157 @@
+// tests/differential/main.cpp — the differential test: generates programs
+// from consecutive seeds, runs each with velk and velk_plain, and shrinks
+// and prints the first failures.
+//
+//   velk_difftest VELK VELK_PLAIN [--count N] [--seed S] [--timeout SECONDS]
+//                 [--max-failures K] [--min-clean PERCENT] [--expect-failure]
+//   velk_difftest --show SEED [VELK_PLAIN]   print one program (and its output)
+//
+// --min-clean fails the run when fewer programs than that end with exit code
+// 0, so a generator that drifts into writing mostly failing programs is
+// noticed. --expect-failure turns the verdict around: the run passes only
+// when a failure is found and shrunk to a few lines (used against a binary
+// that is deliberately different).
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <string>
+
+#include "case_text.h"
+#include "generator.h"
+#include "run_compare.h"
+#include "shrinker.h"
+
+namespace {
+
+struct Options {
+    Binaries binaries;
+    int count = 300;
+    std::uint64_t seed = 1;
+    int max_failures = 1;
+    double min_clean = 0;
+    bool expect_failure = false;
+    bool show = false;
+};
+
+bool parse(int argc, char** argv, Options& options) {
+    std::vector<std::string> positional;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        bool has_value = i + 1 < argc;
+        if (arg == "--count" && has_value) options.count = std::stoi(argv[++i]);
+        else if (arg == "--seed" && has_value) options.seed = std::stoull(argv[++i]);
+        else if (arg == "--timeout" && has_value) options.binaries.timeout = std::stod(argv[++i]);
+        else if (arg == "--max-failures" && has_value) options.max_failures = std::stoi(argv[++i]);
+        else if (arg == "--min-clean" && has_value) options.min_clean = std::stod(argv[++i]);
+        else if (arg == "--show" && has_value) {
+            options.show = true;
+            options.seed = std::stoull(argv[++i]);
+        } else if (arg == "--expect-failure") options.expect_failure = true;
+        else if (arg.rfind("--", 0) == 0) return false;
+        else positional.push_back(arg);
+    }
+    if (options.show) {
+        if (!positional.empty()) options.binaries.reference = std::filesystem::absolute(positional.back()).string();
+        return true;
+    }
+    if (positional.size() != 2) return false;
+    // The binaries run inside the program's folder: their paths must not be relative.
+    options.binaries.tested = std::filesystem::absolute(positional[0]).string();
+    options.binaries.reference = std::filesystem::absolute(positional[1]).string();
+    return true;
+}
+
+void print_program(const Program& program) {
+    std::cout << "--- main.VELK\n" << program.main;
+    for (const auto& [path, content] : program.files) std::cout << "--- file " << path << "\n" << content << "\n";
+    if (!program.input.empty()) std::cout << "--- stdin\n" << program.input;
+}
+
+int show(const Options& options) {
+    Program program = Generator(options.seed).generate();
+    print_program(program);
+    if (options.binaries.reference.empty()) return 0;
+    RunResult run = run_program(options.binaries.reference, program, options.binaries.timeout);
+    std::cout << "--- output (exit " << run.outcome.exit_code << ")\n" << run.outcome.out << "\n";
+    if (!run.outcome.err.empty()) std::cout << "--- stderr\n" << run.outcome.err;
+    return 0;
+}
+
+// Shrinks a failing program while it fails the same way; runs that were
+// fine within the full time get a shorter limit, so a candidate that loops
+// costs little.
+Program shrink_failure(const Options& options, const Program& program, const Verdict& verdict) {
+    Binaries quick = options.binaries;
+    if (verdict.kind != "timeout") quick.timeout = std::min(quick.timeout, 3.0);
+    ShrinkBudget budget;
+    return shrink_program(program, [&](const Program& candidate) {
+        Verdict again = check_program(quick, candidate);
+        return again.failed && again.kind == verdict.kind;
+    }, budget);
+}
+
+void report_failure(const Options& options, std::uint64_t seed, const Program& program, const Verdict& verdict,
+                    Program& shrunk) {
+    std::cout << "FAIL seed " << seed << ": " << verdict.kind << "\n  " << verdict.detail << "\n";
+    std::cout << "shrinking...\n" << std::flush;
+    shrunk = shrink_failure(options, program, verdict);
+    RunResult reference;
+    Verdict final = check_program(options.binaries, shrunk, &reference);
+    std::cout << "shrunk program (seed " << seed << ", " << final.kind << "):\n  " << final.detail << "\n"
+              << case_text("differential seed " + std::to_string(seed) + ": " + verdict.kind, shrunk, reference)
+              << "\n" << std::flush;
+}
+
+std::string share(int part, int whole) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f%%", whole ? 100.0 * part / whole : 0.0);
+    return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!parse(argc, argv, options)) {
+        std::cerr << "usage: velk_difftest VELK VELK_PLAIN [--count N] [--seed S] [--timeout SECONDS]\n"
+                     "                     [--max-failures K] [--min-clean PERCENT] [--expect-failure]\n"
+                     "       velk_difftest --show SEED [VELK_PLAIN]\n";
+        return 2;
+    }
+    if (options.show) return show(options);
+    auto started = std::chrono::steady_clock::now();
+    std::map<int, int> exits;
+    int run = 0, failures = 0;
+    std::size_t shrunk_lines = 0;
+    for (; run < options.count && failures < options.max_failures; ++run) {
+        std::uint64_t seed = options.seed + static_cast<std::uint64_t>(run);
+        Program program = Generator(seed).generate();
+        RunResult reference;
+        Verdict verdict = check_program(options.binaries, program, &reference);
+        ++exits[reference.outcome.timed_out ? -1 : reference.outcome.exit_code];
+        if (!verdict.failed) continue;
+        ++failures;
+        Program shrunk;
+        report_failure(options, seed, program, verdict, shrunk);
+        shrunk_lines = split_lines(shrunk.main).size();
+    }
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    int others = run - exits[0] - exits[1] - exits[51];
+    std::printf("programs %d, failures %d, %.1f s (%.1f programs/s); exit 0: %s, exit 1: %s, exit 51: %s, other: %s\n",
+                run, failures, seconds, seconds > 0 ? run / seconds : 0.0, share(exits[0], run).c_str(),
+                share(exits[1], run).c_str(), share(exits[51], run).c_str(), share(others, run).c_str());
+    if (options.expect_failure) {
+        bool caught = failures > 0 && shrunk_lines <= 12;
+        std::printf("%s\n", caught ? "the difference was caught and shrunk" : "the difference was NOT caught or not shrunk");
+        return caught ? 0 : 1;
+    }
+    if (run > 0 && 100.0 * exits[0] / run < options.min_clean) {
+        std::printf("only %s of the programs ended with exit code 0 (wanted at least %.0f%%)\n",
+                    share(exits[0], run).c_str(), options.min_clean);
+        return 1;
+    }
+    return failures == 0 ? 0 : 1;
+}
