@@ -80,9 +80,10 @@ void Generator::define_class() {
         shape.methods.push_back(sig);
     }
     emit(Stmt::block("class " + name + " {", std::move(body)));
+    shape.origin = static_cast<int>(model_.shapes.size());
     model_.shapes.push_back(shape);
     Var k{name, Ty::Obj};
-    k.shape = static_cast<int>(model_.shapes.size()) - 1;
+    k.shape = shape.origin;
     declare(k);
     if (rng_.chance(60)) instantiate();
 }
@@ -98,7 +99,9 @@ void Generator::instantiate() {
     note_read(*source);
     std::string name = fresh("o");
     Var o{name, Ty::Obj};
-    o.shape = source->shape;
+    // The body runs again from the class text: members added later by
+    // setattr are not part of it.
+    o.shape = model_.shapes[static_cast<std::size_t>(source->shape)].origin;
     emit(Stmt::line(name + " = $" + source->name));
     declare(o);
     if (rng_.chance(50)) emit(Stmt::line("$print$(" + name + ")"));

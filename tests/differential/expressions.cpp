@@ -89,8 +89,9 @@ Expr Generator::int_value(int depth) {
             break;
         }
         default: {
-            Expr inner = numeric_chain(false, 0);
-            return Expr{"$eval$(\"" + inner.text + "\")"};
+            std::string literal = quoted(numeric_chain(false, 0).text);
+            if (!literal.empty()) return Expr{"$eval$(" + literal + ")"};
+            break;
         }
         }
     }
@@ -263,7 +264,9 @@ Expr Generator::text_value(int depth) {
         case 12: return Expr{"$saveclass$(" + obj_value(depth - 1).text + ")", kUnbounded};
         default: {
             Expr inner = text_chain(0);
-            return Expr{"$eval$('" + inner.text + "')", inner.len};
+            std::string literal = quoted(inner.text);
+            if (!literal.empty()) return Expr{"$eval$(" + literal + ")", inner.len};
+            break;
         }
         }
     }

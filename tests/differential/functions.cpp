@@ -90,7 +90,14 @@ std::string Generator::arguments(const FuncSig& sig, int depth) {
     ++call_args_depth_;
     std::string text = "$(";
     for (std::size_t i = 0; i < sig.arg_types.size(); ++i) {
-        Expr arg = value(sig.arg_types[i], depth);
+        Expr arg;
+        if (sig.arg_types[i] != Ty::List) {
+            arg = value(sig.arg_types[i], depth);
+        } else {
+            // The body takes its list argument for a list of integers.
+            const Var* ints = pick_list(Elem::Int, false);
+            arg = ints ? Expr{ints->name, ints->len} : Expr{"$decodelist$('(1 2 3)')"};
+        }
         if (sig.arg_types[i] == Ty::Str && arg.len > 300) arg = string_literal();
         if (sig.arg_types[i] == Ty::List && arg.len > 300) arg = Expr{"$decodelist$('(1 2 3)')"};
         text += (i ? " " : "") + arg.text;

@@ -270,6 +270,7 @@ void Generator::list_text() {
 
 void Generator::deliberate_error() {
     ended_ = true;
+    program_.ends_in_error = true;
     switch (rng_.between(0, 8)) {
     case 0: emit(Stmt::line("$print$((" + int_value(1).text + " + undefinedname))")); break;
     case 1: emit(Stmt::line("x = (1 + no.such)")); break;

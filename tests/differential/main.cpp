@@ -4,6 +4,7 @@
 //
 //   velk_difftest VELK VELK_PLAIN [--count N] [--seed S] [--timeout SECONDS]
 //                 [--max-failures K] [--min-clean PERCENT] [--expect-failure]
+//                 [--list-errors]   name the programs that failed without being written to
 //   velk_difftest --show SEED [VELK_PLAIN]   print one program (and its output)
 //
 // --min-clean fails the run when fewer programs than that end with exit code
@@ -34,6 +35,7 @@ struct Options {
     double min_clean = 0;
     bool expect_failure = false;
     bool show = false;
+    bool list_errors = false;
 };
 
 bool parse(int argc, char** argv, Options& options) {
@@ -50,6 +52,7 @@ bool parse(int argc, char** argv, Options& options) {
             options.show = true;
             options.seed = std::stoull(argv[++i]);
         } else if (arg == "--expect-failure") options.expect_failure = true;
+        else if (arg == "--list-errors") options.list_errors = true;
         else if (arg.rfind("--", 0) == 0) return false;
         else positional.push_back(arg);
     }
@@ -118,13 +121,14 @@ int main(int argc, char** argv) {
     if (!parse(argc, argv, options)) {
         std::cerr << "usage: velk_difftest VELK VELK_PLAIN [--count N] [--seed S] [--timeout SECONDS]\n"
                      "                     [--max-failures K] [--min-clean PERCENT] [--expect-failure]\n"
+                     "                     [--list-errors]\n"
                      "       velk_difftest --show SEED [VELK_PLAIN]\n";
         return 2;
     }
     if (options.show) return show(options);
     auto started = std::chrono::steady_clock::now();
     std::map<int, int> exits;
-    int run = 0, failures = 0;
+    int run = 0, failures = 0, unintended_errors = 0;
     std::size_t shrunk_lines = 0;
     for (; run < options.count && failures < options.max_failures; ++run) {
         std::uint64_t seed = options.seed + static_cast<std::uint64_t>(run);
@@ -132,6 +136,12 @@ int main(int argc, char** argv) {
         RunResult reference;
         Verdict verdict = check_program(options.binaries, program, &reference);
         ++exits[reference.outcome.timed_out ? -1 : reference.outcome.exit_code];
+        bool unintended = reference.outcome.exit_code != 0 && !program.ends_in_error;
+        unintended_errors += unintended;
+        if (unintended && options.list_errors) {
+            std::cout << "seed " << seed << " ended in an error it was not written for: exit "
+                      << reference.outcome.exit_code << " " << visible_text(reference.outcome.err, 200) << "\n";
+        }
         if (!verdict.failed) continue;
         ++failures;
         Program shrunk;
@@ -140,9 +150,11 @@ int main(int argc, char** argv) {
     }
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     int others = run - exits[0] - exits[1] - exits[51];
-    std::printf("programs %d, failures %d, %.1f s (%.1f programs/s); exit 0: %s, exit 1: %s, exit 51: %s, other: %s\n",
+    std::printf("programs %d, failures %d, %.1f s (%.1f programs/s); exit 0: %s, exit 1: %s, exit 51: %s, other: %s;"
+                " errors not written on purpose: %s\n",
                 run, failures, seconds, seconds > 0 ? run / seconds : 0.0, share(exits[0], run).c_str(),
-                share(exits[1], run).c_str(), share(exits[51], run).c_str(), share(others, run).c_str());
+                share(exits[1], run).c_str(), share(exits[51], run).c_str(), share(others, run).c_str(),
+                share(unintended_errors, run).c_str());
     if (options.expect_failure) {
         bool caught = failures > 0 && shrunk_lines <= 12;
         std::printf("%s\n", caught ? "the difference was caught and shrunk" : "the difference was NOT caught or not shrunk");

@@ -70,6 +70,7 @@ struct MethodSig {
 struct Shape {
     std::vector<Member> members;  // data members (Int, Float or Str)
     std::vector<MethodSig> methods;
+    int origin = -1;  // the shape its class text makes: what instantiating it gives
 };
 
 struct Model {
