@@ -40,7 +40,7 @@ void Generator::until_loop() {
     c.counter = true;
     declare(c);
     emit(Stmt::line(counter + " = 0"));
-    int passes = rng_.between(0, 5);
+    int passes = rng_.chance(10) ? 0 : rng_.between(1, 5);
     bool repeats = ctx_.repeats;
     ctx_.repeats = true;
     ++loop_depth_;

@@ -81,7 +81,7 @@ void Generator::define_function() {
     Var f{name, Ty::Func};
     f.func = static_cast<int>(model_.funcs.size()) - 1;
     declare(f);
-    if (rng_.chance(70)) call_function_statement();
+    if (rng_.chance(85)) call_function_statement(name);
 }
 
 std::string Generator::arguments(const FuncSig& sig, int depth) {
@@ -121,9 +121,10 @@ std::string Generator::pass_list(const std::string& callee, const FuncSig& sig) 
     return text + ")";
 }
 
-Expr Generator::call_expression(Ty type, int depth) {
+Expr Generator::call_expression(Ty type, int depth, const std::string& callee) {
     std::vector<const Var*> found;
     for (const Var* v : callable_functions(type)) {
+        if (!callee.empty() && v->name != callee) continue;
         const FuncSig& sig = model_.funcs[static_cast<std::size_t>(v->func)];
         if (in_body() && !sig.cheap) continue;
         if (v->name == ctx_.self_name) continue;
@@ -138,9 +139,10 @@ Expr Generator::call_expression(Ty type, int depth) {
     return Expr{"$" + name + arguments(sig, depth), kUnbounded};
 }
 
-void Generator::call_function_statement() {
+void Generator::call_function_statement(const std::string& callee) {
     Ty type = rng_.pick(std::vector<Ty>{Ty::Int, Ty::Float, Ty::Str});
-    Expr call = call_expression(type, 1);
+    if (const Var* f = callee.empty() ? nullptr : find(callee)) type = model_.funcs[static_cast<std::size_t>(f->func)].ret;
+    Expr call = call_expression(type, 1, callee);
     if (call.text.empty()) return;
     // A pass-list only where the call stands alone: inside the parentheses
     // of another call it would be cut from that call.

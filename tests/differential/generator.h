@@ -72,10 +72,10 @@ private:
 
     // functions.cpp
     void define_function();
-    void call_function_statement();
+    void call_function_statement(const std::string& callee = "");
     void recursive_function();
     void caller_changing_function();
-    Expr call_expression(Ty type, int depth);
+    Expr call_expression(Ty type, int depth, const std::string& callee = "");
     std::string arguments(const FuncSig& sig, int depth);
     std::string pass_list(const std::string& callee, const FuncSig& sig);
     Block function_body(FuncSig& sig, const std::string& name, std::vector<Var> args, int count);

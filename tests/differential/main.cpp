@@ -129,6 +129,8 @@ int main(int argc, char** argv) {
     auto started = std::chrono::steady_clock::now();
     std::map<int, int> exits;
     int run = 0, failures = 0, unintended_errors = 0;
+    double slowest = 0;
+    std::uint64_t slowest_seed = 0;
     std::size_t shrunk_lines = 0;
     for (; run < options.count && failures < options.max_failures; ++run) {
         std::uint64_t seed = options.seed + static_cast<std::uint64_t>(run);
@@ -136,6 +138,10 @@ int main(int argc, char** argv) {
         RunResult reference;
         Verdict verdict = check_program(options.binaries, program, &reference);
         ++exits[reference.outcome.timed_out ? -1 : reference.outcome.exit_code];
+        if (reference.outcome.seconds > slowest) {
+            slowest = reference.outcome.seconds;
+            slowest_seed = seed;
+        }
         bool unintended = reference.outcome.exit_code != 0 && !program.ends_in_error;
         unintended_errors += unintended;
         if (unintended && options.list_errors) {
@@ -151,10 +157,10 @@ int main(int argc, char** argv) {
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     int others = run - exits[0] - exits[1] - exits[51];
     std::printf("programs %d, failures %d, %.1f s (%.1f programs/s); exit 0: %s, exit 1: %s, exit 51: %s, other: %s;"
-                " errors not written on purpose: %s\n",
+                " errors not written on purpose: %s; slowest run: seed %llu, %.2f s\n",
                 run, failures, seconds, seconds > 0 ? run / seconds : 0.0, share(exits[0], run).c_str(),
                 share(exits[1], run).c_str(), share(exits[51], run).c_str(), share(others, run).c_str(),
-                share(unintended_errors, run).c_str());
+                share(unintended_errors, run).c_str(), static_cast<unsigned long long>(slowest_seed), slowest);
     if (options.expect_failure) {
         bool caught = failures > 0 && shrunk_lines <= 12;
         std::printf("%s\n", caught ? "the difference was caught and shrunk" : "the difference was NOT caught or not shrunk");

@@ -16,7 +16,7 @@ void Generator::statement() {
         10,                       // 0 new variable
         4,                        // 1 reassign
         5,                        // 2 compound assignment
-        10,                       // 3 print
+        12,                       // 3 print
         4,                        // 4 compare
         loops ? 3 : 0,            // 5 until
         loops ? 3 : 0,            // 6 each
@@ -99,6 +99,7 @@ void Generator::new_variable() {
     v.len = ctx_.repeats ? kUnbounded : e.len;
     emit(Stmt::line(name + " = " + e.text));
     declare(v);
+    if (rng_.chance(40)) emit(Stmt::line("$print$(" + name + ")"));
 }
 
 void Generator::reassign() {
@@ -154,6 +155,7 @@ void Generator::compound_assign() {
     }
     emit(Stmt::line(name + " " + op + " " + operand));
     if (Var* v = find_mutable(name)) note_assigned(*v, len);
+    if (rng_.chance(35)) emit(Stmt::line("$print$(" + name + ")"));
 }
 
 void Generator::print_something() {
