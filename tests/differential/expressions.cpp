@@ -184,7 +184,11 @@ Expr Generator::condition(int depth) {
     }
     case 2: {
         Ty a = rng_.pick(std::vector<Ty>{Ty::Int, Ty::Float, Ty::NumStr});
-        std::string op = rng_.pick(std::vector<std::string>{"==", "!=", ">", "<", ">=", "<=", "and", "or"});
+        // After an arithmetic step `not` tests the integer slot of the result,
+        // which a float result leaves at 0. A number string times an integer
+        // would repeat the text, so it only meets the other operators.
+        std::string op = rng_.pick(std::vector<std::string>{"==", "!=", ">", "<", ">=", "<=", "and", "or", "+", "-", "*"});
+        if (a == Ty::NumStr && op == "*") op = "-";
         std::vector<std::string> parts = {"not", value(a, depth).text, op, value(Ty::Int, depth).text};
         if (rng_.chance(30)) {
             parts.push_back(rng_.chance(50) ? "and" : "or");

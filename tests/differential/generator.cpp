@@ -17,6 +17,20 @@ Program Generator::generate() {
         for (int i = rng_.between(0, 3); i > 0; --i) data += safe_word(10) + "\n";
         program_.files.push_back({"data.txt", data + (rng_.chance(50) ? "last" : "")});
     }
+    if (rng_.chance(8)) {
+        // A name that looks like a number hides the literal from here on.
+        // Only literals that no loop counter or recursion relies on, bound
+        // to small positive integers, so every use stays defined.
+        std::string literal = rng_.pick(std::vector<std::string>{"7", "11", "12"});
+        emit(Stmt::line(literal + " = " + std::to_string(rng_.between(2, 9))));
+        emit(Stmt::line("$print$((" + literal + " + 1))"));
+    }
+    if (rng_.chance(5)) {
+        // The target is made before the value is read: an unbound name
+        // assigned to itself is an unspecified value.
+        emit(Stmt::line("self0 = self0"));
+        emit(Stmt::line("$print$($typeof$(self0))"));
+    }
     statements(rng_.between(8, 30));
     if (!ended_) {
         switch (rng_.weighted({88, 9, 3})) {

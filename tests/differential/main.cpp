@@ -114,6 +114,76 @@ std::string share(int part, int whole) {
     return text;
 }
 
+// What a run of many programs came to.
+struct Tally {
+    int run = 0;
+    int failures = 0;
+    int unintended_errors = 0;  // programs that failed without being written to
+    std::map<int, int> exits;   // by the reference's exit code; -1 for a timeout
+    double slowest = 0;
+    std::uint64_t slowest_seed = 0;
+    std::size_t shrunk_lines = 0;
+    double seconds = 0;
+};
+
+void count_run(const Options& options, std::uint64_t seed, const Program& program, const RunResult& reference,
+               Tally& tally) {
+    const Outcome& outcome = reference.outcome;
+    ++tally.exits[outcome.timed_out ? -1 : outcome.exit_code];
+    if (outcome.seconds > tally.slowest) {
+        tally.slowest = outcome.seconds;
+        tally.slowest_seed = seed;
+    }
+    if (outcome.exit_code == 0 || program.ends_in_error) return;
+    ++tally.unintended_errors;
+    if (options.list_errors) {
+        std::cout << "seed " << seed << " ended in an error it was not written for: exit " << outcome.exit_code << " "
+                  << visible_text(outcome.err, 200) << "\n";
+    }
+}
+
+Tally run_programs(const Options& options) {
+    auto started = std::chrono::steady_clock::now();
+    Tally tally;
+    for (; tally.run < options.count && tally.failures < options.max_failures; ++tally.run) {
+        std::uint64_t seed = options.seed + static_cast<std::uint64_t>(tally.run);
+        Program program = Generator(seed).generate();
+        RunResult reference;
+        Verdict verdict = check_program(options.binaries, program, &reference);
+        count_run(options, seed, program, reference, tally);
+        if (!verdict.failed) continue;
+        ++tally.failures;
+        Program shrunk;
+        report_failure(options, seed, program, verdict, shrunk);
+        tally.shrunk_lines = split_lines(shrunk.main).size();
+    }
+    tally.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    return tally;
+}
+
+void print_summary(Tally& t) {
+    int others = t.run - t.exits[0] - t.exits[1] - t.exits[51];
+    std::printf("programs %d, failures %d, %.1f s (%.1f programs/s); exit 0: %s, exit 1: %s, exit 51: %s, other: %s;"
+                " errors not written on purpose: %s; slowest run: seed %llu, %.2f s\n",
+                t.run, t.failures, t.seconds, t.seconds > 0 ? t.run / t.seconds : 0.0, share(t.exits[0], t.run).c_str(),
+                share(t.exits[1], t.run).c_str(), share(t.exits[51], t.run).c_str(), share(others, t.run).c_str(),
+                share(t.unintended_errors, t.run).c_str(), static_cast<unsigned long long>(t.slowest_seed), t.slowest);
+}
+
+int exit_code(const Options& options, Tally& t) {
+    if (options.expect_failure) {
+        bool caught = t.failures > 0 && t.shrunk_lines <= 12;
+        std::printf("%s\n", caught ? "the difference was caught and shrunk" : "the difference was NOT caught or not shrunk");
+        return caught ? 0 : 1;
+    }
+    if (t.run > 0 && 100.0 * t.exits[0] / t.run < options.min_clean) {
+        std::printf("only %s of the programs ended with exit code 0 (wanted at least %.0f%%)\n",
+                    share(t.exits[0], t.run).c_str(), options.min_clean);
+        return 1;
+    }
+    return t.failures == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -126,50 +196,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.show) return show(options);
-    auto started = std::chrono::steady_clock::now();
-    std::map<int, int> exits;
-    int run = 0, failures = 0, unintended_errors = 0;
-    double slowest = 0;
-    std::uint64_t slowest_seed = 0;
-    std::size_t shrunk_lines = 0;
-    for (; run < options.count && failures < options.max_failures; ++run) {
-        std::uint64_t seed = options.seed + static_cast<std::uint64_t>(run);
-        Program program = Generator(seed).generate();
-        RunResult reference;
-        Verdict verdict = check_program(options.binaries, program, &reference);
-        ++exits[reference.outcome.timed_out ? -1 : reference.outcome.exit_code];
-        if (reference.outcome.seconds > slowest) {
-            slowest = reference.outcome.seconds;
-            slowest_seed = seed;
-        }
-        bool unintended = reference.outcome.exit_code != 0 && !program.ends_in_error;
-        unintended_errors += unintended;
-        if (unintended && options.list_errors) {
-            std::cout << "seed " << seed << " ended in an error it was not written for: exit "
-                      << reference.outcome.exit_code << " " << visible_text(reference.outcome.err, 200) << "\n";
-        }
-        if (!verdict.failed) continue;
-        ++failures;
-        Program shrunk;
-        report_failure(options, seed, program, verdict, shrunk);
-        shrunk_lines = split_lines(shrunk.main).size();
-    }
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    int others = run - exits[0] - exits[1] - exits[51];
-    std::printf("programs %d, failures %d, %.1f s (%.1f programs/s); exit 0: %s, exit 1: %s, exit 51: %s, other: %s;"
-                " errors not written on purpose: %s; slowest run: seed %llu, %.2f s\n",
-                run, failures, seconds, seconds > 0 ? run / seconds : 0.0, share(exits[0], run).c_str(),
-                share(exits[1], run).c_str(), share(exits[51], run).c_str(), share(others, run).c_str(),
-                share(unintended_errors, run).c_str(), static_cast<unsigned long long>(slowest_seed), slowest);
-    if (options.expect_failure) {
-        bool caught = failures > 0 && shrunk_lines <= 12;
-        std::printf("%s\n", caught ? "the difference was caught and shrunk" : "the difference was NOT caught or not shrunk");
-        return caught ? 0 : 1;
-    }
-    if (run > 0 && 100.0 * exits[0] / run < options.min_clean) {
-        std::printf("only %s of the programs ended with exit code 0 (wanted at least %.0f%%)\n",
-                    share(exits[0], run).c_str(), options.min_clean);
-        return 1;
-    }
-    return failures == 0 ? 0 : 1;
+    Tally tally = run_programs(options);
+    print_summary(tally);
+    return exit_code(options, tally);
 }
