@@ -120,6 +120,7 @@ Expr Generator::member_expression(Ty type) {
         }
         for (const MethodSig& m : shape.methods) {
             if (m.ret != type) continue;
+            if (iterating_.count(v->name)) continue;
             std::string call = "$(" + v->name + " -> \"" + m.name + "\")";
             if (m.arity == 1) call += "$(" + std::to_string(rng_.between(0, 9)) + ")";
             reads.push_back({v, call});
@@ -141,6 +142,8 @@ void Generator::use_object() {
     note_read(*o);
     std::string name = o->name;
     const Shape shape = model_.shapes[static_cast<std::size_t>(o->shape)];
+    // Methods and attribute paths change the object.
+    if (!may_change(name)) return;
     switch (rng_.between(0, 5)) {
     case 0: {
         const MethodSig& m = rng_.pick(shape.methods);
@@ -182,7 +185,8 @@ void Generator::attribute_builtins() {
     std::string name = o->name;
     int shape_index = o->shape;
     const Shape& shape = model_.shapes[static_cast<std::size_t>(shape_index)];
-    switch (rng_.between(0, 2)) {
+    // setattr changes which members the object has: only where it surely runs.
+    switch (rng_.between(0, at_top() ? 2 : 1)) {
     case 0: {
         std::string member = rng_.chance(60) ? rng_.pick(shape.members).name : fresh("m");
         emit(Stmt::line("$print$($hasattr$(" + name + " \"" + member + "\"))"));

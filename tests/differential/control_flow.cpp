@@ -62,10 +62,9 @@ void Generator::each_loop() {
     Var element{"element", Ty::Str};
     element.len = 1;
     std::string collection;
-    std::string walked;
     const Var* list = rng_.chance(75) ? pick_list(Elem::Int, true) : nullptr;
     if (list) {
-        collection = walked = list->name;
+        collection = list->name;
         switch (list->elem) {
         case Elem::Int: element.type = Ty::Int; break;
         case Elem::Num: element.type = Ty::Float; break;
@@ -80,9 +79,11 @@ void Generator::each_loop() {
     bool repeats = ctx_.repeats;
     ctx_.repeats = true;
     ++loop_depth_;
-    bool newly_walked = !walked.empty() && iterating_.insert(walked).second;
+    std::set<std::string> saved_iterating = iterating_;
+    std::set<std::string> walked = walked_names(collection);
+    iterating_.insert(walked.begin(), walked.end());
     Block block = body(rng_.between(1, 3), {element});
-    if (newly_walked) iterating_.erase(walked);
+    iterating_ = saved_iterating;
     --loop_depth_;
     ctx_.repeats = repeats;
     emit(Stmt::block("each " + collection + " {", std::move(block)));

@@ -59,11 +59,7 @@ Expr Generator::int_value(int depth) {
         case 5: {
             switch (rng_.between(0, 7)) {
             case 0: return Expr{"$size$(" + text_value(depth - 1).text + ")"};
-            case 1: {
-                Elem kind;
-                return Expr{"$size$(" + list_value(depth - 1).text + ")"};
-                (void)kind;
-            }
+            case 1: return Expr{"$size$(" + list_value(depth - 1).text + ")"};
             case 2: return Expr{"$int$(" + value(rng_.pick(std::vector<Ty>{Ty::Float, Ty::NumStr, Ty::Int}), depth - 1).text + ")"};
             case 3: return Expr{"$turn$(" + value(rng_.chance(50) ? Ty::Float : Ty::NumStr, depth - 1).text + " \"integer\")"};
             case 4: {

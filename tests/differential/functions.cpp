@@ -22,7 +22,9 @@ Block Generator::function_body(FuncSig& sig, const std::string& name, std::vecto
     bool saved_costly = costly_;
     std::set<std::string> saved_iterating = iterating_;
     std::set<std::string> needs;
+    std::set<std::string> changes;
     ctx_ = Context{};
+    ctx_.changes = &changes;
     ctx_.where = Where::Function;
     ctx_.repeats = true;
     ctx_.outer_end = frames_.size();
@@ -43,6 +45,7 @@ Block Generator::function_body(FuncSig& sig, const std::string& name, std::vecto
     frames_.pop_back();
     sig.needs = needs;
     sig.cheap = !costly_;
+    sig.changes = changes;
     ctx_ = saved;
     out_ = saved_out;
     costly_ = saved_costly;
@@ -128,6 +131,9 @@ Expr Generator::call_expression(Ty type, int depth, const std::string& callee) {
         const FuncSig& sig = model_.funcs[static_cast<std::size_t>(v->func)];
         if (in_body() && !sig.cheap) continue;
         if (v->name == ctx_.self_name) continue;
+        bool changes_walked = false;
+        for (const std::string& name : sig.changes) changes_walked = changes_walked || iterating_.count(name);
+        if (changes_walked) continue;
         found.push_back(v);
     }
     if (found.empty()) return Expr{};
@@ -136,6 +142,7 @@ Expr Generator::call_expression(Ty type, int depth, const std::string& callee) {
     if (in_body()) costly_ = true;
     std::string name = f->name;
     const FuncSig sig = model_.funcs[static_cast<std::size_t>(f->func)];
+    if (ctx_.changes) ctx_.changes->insert(sig.changes.begin(), sig.changes.end());
     return Expr{"$" + name + arguments(sig, depth), kUnbounded};
 }
 

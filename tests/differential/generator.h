@@ -33,6 +33,7 @@ struct Context {
     std::size_t first_frame = 0; // frames below are invisible
     std::size_t outer_end = 0;   // frames below are the caller's names (recorded in needs)
     std::set<std::string>* needs = nullptr;
+    std::set<std::string>* changes = nullptr;
     Ty ret = Ty::Int;            // function and method bodies: the type `end` gives
     int self_shape = -1;         // methods: the members of self
     int arity = 0;               // function and method bodies: the arguments
@@ -138,6 +139,8 @@ private:
     std::vector<const Var*> callable_functions(Ty ret);
     bool mentions(const std::string& text, const std::string& name);
     bool text_ok_for(const Expr& e, const std::string& target);
+    bool may_change(const std::string& name);
+    std::set<std::string> walked_names(const std::string& collection);
     bool at_top() const { return ctx_.where == Where::Top; }
     bool in_body() const { return ctx_.where == Where::Function || ctx_.where == Where::Method; }
 

@@ -51,6 +51,7 @@ struct FuncSig {
     Ty ret = Ty::Int;
     std::vector<std::string> params;  // names set by setargmap; empty: arg0, arg1, ...
     std::set<std::string> needs;      // outer names the body reads, the callees' included
+    std::set<std::string> changes;    // outer names the body changes, the callees' included
     bool cheap = true;                // no loop and no call in the body: fine to call anywhere
     std::vector<Ty> arg_types;
     int max_arg = -1;                 // recursive: the one argument is a literal 0 to max_arg

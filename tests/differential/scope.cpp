@@ -133,3 +133,43 @@ bool Generator::text_ok_for(const Expr& e, const std::string& target) {
     if (e.len > 300) return false;
     return !ctx_.repeats || !mentions(e.text, target);
 }
+
+// Whether the statement being written may change the name: not while an
+// enclosing each walks a collection read from it, since the walk of an inner
+// loop would then grow with every pass of the outer one. A function body
+// records the outer names it changes, so its calls follow the same rule.
+bool Generator::may_change(const std::string& name) {
+    if (iterating_.count(name)) return false;
+    if (!ctx_.changes) return true;
+    for (std::size_t f = frames_.size(); f-- > ctx_.first_frame;) {
+        for (const Var& v : frames_[f]) {
+            if (v.name != name) continue;
+            if (f < ctx_.outer_end) ctx_.changes->insert(name);
+            return true;
+        }
+    }
+    return true;
+}
+
+// The names an each collection reads, directly or through the functions it
+// calls.
+std::set<std::string> Generator::walked_names(const std::string& collection) {
+    std::set<std::string> names;
+    std::size_t i = 0;
+    while (i < collection.size()) {
+        if (!(std::isalnum(static_cast<unsigned char>(collection[i])) || collection[i] == '_')) {
+            ++i;
+            continue;
+        }
+        std::size_t start = i;
+        while (i < collection.size() && (std::isalnum(static_cast<unsigned char>(collection[i])) || collection[i] == '_')) ++i;
+        const Var* v = find(collection.substr(start, i - start));
+        if (!v) continue;
+        names.insert(v->name);
+        if (v->type == Ty::Func && v->func >= 0) {
+            const std::set<std::string>& needs = model_.funcs[static_cast<std::size_t>(v->func)].needs;
+            names.insert(needs.begin(), needs.end());
+        }
+    }
+    return names;
+}

@@ -84,7 +84,7 @@ void Generator::new_variable() {
     if (type == Ty::List || type == Ty::Obj || type == Ty::Func) {
         // A copy of another variable: it shares list elements and members.
         const Var* source = pick_var(type);
-        if (!source || (type == Ty::Func && source->func < 0 && rng_.chance(50))) {
+        if (!source) {
             if (type == Ty::List) list_statements();
             return;
         }
@@ -106,6 +106,7 @@ void Generator::reassign() {
     Ty type = rng_.pick(std::vector<Ty>{Ty::Int, Ty::Float, Ty::Str, Ty::NumStr, Ty::Bytes, Ty::List});
     const Var* target = pick_var(type, true);
     if (!target) return;
+    if (!may_change(target->name)) return;
     std::string name = target->name;
     Elem elem = target->elem;
     Expr e;
@@ -130,6 +131,7 @@ void Generator::compound_assign() {
     Ty type = rng_.pick(std::vector<Ty>{Ty::Int, Ty::Int, Ty::Float, Ty::Str});
     const Var* target = pick_var(type, true);
     if (!target) return;
+    if (!may_change(target->name)) return;
     std::string name = target->name;
     int target_len = target->len;
     std::string op = rng_.pick(std::vector<std::string>{"+=", "-=", "*=", "/=", "+="});
@@ -203,7 +205,7 @@ void Generator::list_statements() {
         if (rng_.chance(70)) emit(Stmt::line("$print$(" + pos + ")"));
         return;
     }
-    if (iterating_.count(name)) return;
+    if (!may_change(name)) return;
     int adds = rng_.between(1, 3);
     for (int i = 0; i < adds; ++i) {
         Expr e;
