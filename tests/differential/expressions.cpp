@@ -57,21 +57,8 @@ Expr Generator::int_value(int depth) {
         case 3: return comparison(depth - 1);
         case 4: return condition(depth - 1);
         case 5: {
-            switch (rng_.between(0, 7)) {
-            case 0: return Expr{"$size$(" + text_value(depth - 1).text + ")"};
-            case 1: return Expr{"$size$(" + list_value(depth - 1).text + ")"};
-            case 2: return Expr{"$int$(" + value(rng_.pick(std::vector<Ty>{Ty::Float, Ty::NumStr, Ty::Int}), depth - 1).text + ")"};
-            case 3: return Expr{"$turn$(" + value(rng_.chance(50) ? Ty::Float : Ty::NumStr, depth - 1).text + " \"integer\")"};
-            case 4: {
-                const Var* o = pick_var(Ty::Obj);
-                if (!o) break;
-                std::string member = "m" + std::to_string(rng_.between(1, next_name_));
-                return Expr{"$hasattr$(" + o->name + " \"" + member + "\")"};
-            }
-            case 5: return Expr{"$_exists$(\"" + rng_.pick(std::vector<std::string>{"main.VELK", "lib", "nothing", "d1", "f1.txt", "lib/m1.VELK"}) + "\")"};
-            case 6: return Expr{"$_isdir$(\"" + rng_.pick(std::vector<std::string>{"main.VELK", "lib", "nothing", "d1", "."}) + "\")"};
-            default: return Expr{"$size$($_listdir$(\".\"))"};
-            }
+            Expr call = int_builtin(depth - 1);
+            if (!call.text.empty()) return call;
             break;
         }
         case 6: {
@@ -231,16 +218,7 @@ Expr Generator::text_value(int depth) {
             Ty ignored;
             return Expr{"$typeof$(" + any_value(depth - 1, &ignored).text + ")", 11};
         }
-        case 5: {
-            Expr inner = text_value(depth - 1);
-            if (inner.len > 200) inner = string_literal();
-            switch (rng_.between(0, 3)) {
-            case 0: return Expr{"$_base64encode$(" + inner.text + ")", inner.len * 4 / 3 + 4};
-            case 1: return Expr{"$_base64decode$($_base64encode$(" + inner.text + "))", inner.len};
-            case 2: return Expr{"$_lz77decompress$($_lz77compress$(" + inner.text + "))", inner.len};
-            default: return Expr{"$_base64encode$($_lz77compress$(" + inner.text + "))", inner.len * 13 + 12};
-            }
-        }
+        case 5: return codec_text(depth - 1);
         case 6: return Expr{"$chr$(" + int_value(0).text + ")", 1};
         case 7: {
             Expr call = call_expression(Ty::Str, depth - 1);
@@ -342,4 +320,38 @@ Expr Generator::any_value(int depth, Ty* chosen) {
                                         Ty::Obj, Ty::Bytes});
     if (chosen) *chosen = type;
     return value(type, depth);
+}
+
+// Builtins that give an integer: sizes, conversions, tests of members and paths.
+Expr Generator::int_builtin(int depth) {
+    switch (rng_.between(0, 7)) {
+    case 0: return Expr{"$size$(" + text_value(depth).text + ")"};
+    case 1: return Expr{"$size$(" + list_value(depth).text + ")"};
+    case 2: return Expr{"$int$(" + value(rng_.pick(std::vector<Ty>{Ty::Float, Ty::NumStr, Ty::Int}), depth).text + ")"};
+    case 3: return Expr{"$turn$(" + value(rng_.chance(50) ? Ty::Float : Ty::NumStr, depth).text + " \"integer\")"};
+    case 4: {
+        const Var* o = pick_var(Ty::Obj);
+        if (!o) return Expr{};
+        std::string member = "m" + std::to_string(rng_.between(1, next_name_));
+        return Expr{"$hasattr$(" + o->name + " \"" + member + "\")"};
+    }
+    case 5: {
+        std::vector<std::string> paths = {"main.VELK", "lib", "nothing", "d1", "f1.txt", "lib/m1.VELK"};
+        return Expr{"$_exists$(\"" + rng_.pick(paths) + "\")"};
+    }
+    case 6: return Expr{"$_isdir$(\"" + rng_.pick(std::vector<std::string>{"main.VELK", "lib", "nothing", "d1", "."}) + "\")"};
+    default: return Expr{"$size$($_listdir$(\".\"))"};
+    }
+}
+
+// Text through the codecs and back, or encoded.
+Expr Generator::codec_text(int depth) {
+    Expr inner = text_value(depth);
+    if (inner.len > 200) inner = string_literal();
+    switch (rng_.between(0, 3)) {
+    case 0: return Expr{"$_base64encode$(" + inner.text + ")", inner.len * 4 / 3 + 4};
+    case 1: return Expr{"$_base64decode$($_base64encode$(" + inner.text + "))", inner.len};
+    case 2: return Expr{"$_lz77decompress$($_lz77compress$(" + inner.text + "))", inner.len};
+    default: return Expr{"$_base64encode$($_lz77compress$(" + inner.text + "))", inner.len * 13 + 12};
+    }
 }

@@ -104,6 +104,8 @@ private:
     // expressions.cpp
     Expr value(Ty type, int depth);
     Expr int_value(int depth);
+    Expr int_builtin(int depth);
+    Expr codec_text(int depth);
     Expr float_value(int depth);
     Expr text_value(int depth);
     Expr numstr_value();
