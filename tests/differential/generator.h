@@ -71,6 +71,9 @@ private:
     void each_loop();
     void block_operand();
 
+    // scope_probes.cpp
+    void scope_probe();
+
     // functions.cpp
     void define_function();
     void call_function_statement(const std::string& callee = "");

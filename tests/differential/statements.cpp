@@ -42,6 +42,7 @@ void Generator::statement() {
         main_level ? 2 : 0,       // 26 list text
         main_level ? 1 : 0,       // 27 block operand
         fn ? 2 : 0,               // 28 end
+        top ? 2 : 0,              // 29 scoping probes
     };
     switch (rng_.weighted(weights)) {
     case 0: new_variable(); break;
@@ -72,7 +73,8 @@ void Generator::statement() {
     case 25: getvars_statement(); break;
     case 26: list_text(); break;
     case 27: block_operand(); break;
-    default: end_statement(); break;
+    case 28: end_statement(); break;
+    default: scope_probe(); break;
     }
 }
 
