@@ -7,10 +7,11 @@
 #include "generator.h"
 
 // Writes a body in a new frame; names made in it die with it.
-Block Generator::body(int count, std::vector<Var> extra) {
+Block Generator::body(int count, std::vector<Var> extra, bool until_run) {
     Context saved = ctx_;
     Block* saved_out = out_;
     if (ctx_.where == Where::Top) ctx_.where = Where::TopBlock;
+    ctx_.until_run = until_run;
     frames_.push_back(std::move(extra));
     Block block;
     out_ = &block;
@@ -44,7 +45,7 @@ void Generator::until_loop() {
     bool repeats = ctx_.repeats;
     ctx_.repeats = true;
     ++loop_depth_;
-    Block block = body(rng_.between(1, 4));
+    Block block = body(rng_.between(1, 4), {}, true);
     --loop_depth_;
     ctx_.repeats = repeats;
     Stmt step = Stmt::line(counter + " += 1");

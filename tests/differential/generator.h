@@ -39,6 +39,11 @@ struct Context {
     int arity = 0;               // function and method bodies: the arguments
     std::vector<std::string> params;
     std::string self_name;       // the function being written, for recursion
+    // The statements of an until body itself: its run has one table as both
+    // its shared and its created table, so from the second pass on a
+    // rebinding (list, where, index) splits a name between what the body
+    // reads and what its nested blocks see. No rebinding is written there.
+    bool until_run = false;
 };
 
 struct Expr {
@@ -65,7 +70,7 @@ private:
     void end_statement();
 
     // control_flow.cpp
-    Block body(int count, std::vector<Var> extra = {});
+    Block body(int count, std::vector<Var> extra = {}, bool until_run = false);
     void compare_block();
     void until_loop();
     void each_loop();

@@ -107,7 +107,7 @@ void Generator::codec_statements() {
 }
 
 void Generator::eval_statements() {
-    if (rng_.chance(50)) {
+    if (rng_.chance(50) || ctx_.until_run) {
         Expr inner = rng_.chance(60) ? numeric_chain(rng_.chance(30), 0) : text_chain(0);
         std::string literal = quoted(inner.text);
         if (!literal.empty()) emit(Stmt::line("$print$($eval$(" + literal + "))"));

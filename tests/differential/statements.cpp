@@ -38,8 +38,8 @@ void Generator::statement() {
         main_level ? 2 : 0,       // 22 exec
         top ? 1 : 0,              // 23 also
         top && input_lines_ > 0 ? 2 : 0,  // 24 standard input
-        main_level ? 1 : 0,       // 25 _getvars
-        main_level ? 2 : 0,       // 26 list text
+        main_level && !ctx_.until_run ? 1 : 0,  // 25 _getvars
+        main_level && !ctx_.until_run ? 2 : 0,  // 26 list text
         main_level ? 1 : 0,       // 27 block operand
         fn ? 2 : 0,               // 28 end
         top ? 2 : 0,              // 29 scoping probes
@@ -180,7 +180,8 @@ void Generator::print_something() {
 }
 
 void Generator::list_statements() {
-    const Var* existing = rng_.chance(55) ? pick_list(Elem::Int, true) : nullptr;
+    const Var* existing = rng_.chance(55) || ctx_.until_run ? pick_list(Elem::Int, true) : nullptr;
+    if (!existing && ctx_.until_run) return;
     if (!existing) {
         std::string name = fresh("l");
         Var l{name, Ty::List};
@@ -191,7 +192,7 @@ void Generator::list_statements() {
     }
     std::string name = existing->name;
     Elem elem = existing->elem;
-    if (rng_.chance(20)) {
+    if (!ctx_.until_run && rng_.chance(20)) {
         // where binds a new integer: the position of the first equal element
         Expr wanted = elem == Elem::Int ? int_value(1)
                       : elem == Elem::Num ? value(rng_.chance(50) ? Ty::Int : Ty::Float, 1)
