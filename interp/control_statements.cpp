@@ -50,8 +50,33 @@ void run_until(Run& run, const Statement& statement) {
     }
 }
 
+namespace {
+
+// The compiled each: the sequence is held as it stands (copy-on-write keeps
+// it so when the body changes the list), not copied, and a string's one-byte
+// elements are made as they are reached.
+void run_compiled_each(Run& run, const Statement& statement) {
+    static const Name element_name = intern_name("element");
+    Value scratch;
+    const Value& collection = evaluate_compiled(compiled_expression(*statement.words[1]), run.view(), true, scratch);
+    bool is_string = collection.type() == Tag::String;
+    SharedText text = is_string ? collection.text() : SharedText();
+    ItemList items = is_string ? ItemList() : collection.items();
+    std::size_t count = is_string ? text.size() : items.size();
+    VariableTable table = block_table(run);
+    const StatementList& body_statements = split_inner(*statement.words[2]);
+    for (std::size_t i = 0; i < count; ++i) {
+        table.set(element_name, is_string ? new_ref(make_string(std::string(1, text[i]))) : items[i]);
+        BlockResult body = run_block(body_statements, &table, nullptr);
+        if (propagate_end(run, body)) return;
+    }
+}
+
+}  // namespace
+
 void run_each(Run& run, const Statement& statement) {
     require_operands(statement, 2, "each (collection) { block }");
+    if (g_compiled_form) return run_compiled_each(run, statement);
     Value collection = evaluate_token(*statement.words[1], run.view(), true);
     std::vector<ValueRef> elements;
     if (collection.type() == Tag::String) {

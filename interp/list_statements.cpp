@@ -2,7 +2,9 @@
 #include <string>
 
 #include "base/error.h"
+#include "interp/compiled_expression.h"
 #include "interp/evaluate.h"
+#include "interp/path_switch.h"
 #include "interp/executor.h"
 #include "value/convert.h"
 
@@ -35,7 +37,14 @@ void run_list(Run& run, const Statement& statement) {
 void run_add(Run& run, const Statement& statement) {
     require_operands(statement, 2, "add list value");
     ValueRef target = bound_operand(run, *statement.words[1], "add");
-    ValueRef element = new_ref(evaluate_token(*statement.words[2], run.view(), true));
+    ValueRef element;
+    if (g_compiled_form) {
+        Value scratch;
+        const Value& value = evaluate_compiled(compiled_expression(*statement.words[2]), run.view(), true, scratch);
+        element = &value == &scratch ? new_ref(std::move(scratch)) : new_ref(value);
+    } else {
+        element = new_ref(evaluate_token(*statement.words[2], run.view(), true));
+    }
     target->items_to_change().push_back(std::move(element));
 }
 

@@ -26,6 +26,7 @@ struct Node {
 
 struct Graph {
     std::vector<Node> nodes;
+    std::size_t live_values = 0;  // every live Value of the heap, nodes or not
 
     static bool taken(const Value* value) { return value->in_collection(); }
     static bool taken(const ItemData* items) { return items->in_collection; }
@@ -64,7 +65,9 @@ void for_each_child(const Node& node, Visit&& visit) {
 // The Values that can refer to others, and the lists and tables they hold.
 void build(Graph& graph) {
     for_each_heap_value([&graph](Value& value) {
-        if (value.ref_count > 0 && value.may_refer_to_values()) graph.take(&value, NodeKind::Value);
+        if (value.ref_count == 0) return;
+        ++graph.live_values;
+        if (value.may_refer_to_values()) graph.take(&value, NodeKind::Value);
     });
     std::size_t values = graph.nodes.size();
     for (std::size_t i = 0; i < values; ++i) {
@@ -142,9 +145,9 @@ std::size_t collect_cycles() {
     give_counts_back(graph);
     std::size_t freed = free_unreachable(graph);
     // The next collection is due when as many Values again have been made as
-    // can refer to others now (at least a fixed number): collecting costs time
-    // in proportion to the heap, so that keeps it in proportion to the work.
-    std::size_t remaining = graph.nodes.size() - freed;
+    // are alive now (at least a fixed number): collecting costs time in
+    // proportion to the heap, so that keeps it in proportion to the work.
+    std::size_t remaining = graph.live_values - freed;
     g_values_made = 0;
     g_values_allowed = remaining > 20000 ? remaining : 20000;
     return freed;
