@@ -33,6 +33,14 @@ void prepare_to_unwind() {
 #endif
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// Past 64 MB of stack AddressSanitizer no longer clears the poison of frames an
+// exception unwinds, and its own handler for such throws then trips over that
+// stale poison when it asks sigaltstack for the signal stack. That check of
+// the sanitizer's own local variable is switched off; every other check stays.
+extern "C" const char* __asan_default_suppressions() { return "interceptor_name:sigaltstack\n"; }
+#endif
+
 void raise_error(std::string message) {
     prepare_to_unwind();
     throw VelkError{ErrorKind::Error, std::move(message)};
