@@ -24,14 +24,9 @@
 // Section text is its lines, each ending in a line feed; empty lines at the end
 // of a case only separate it from the next. A header may add flags: -n drops
 // the last line feed, -e reads \e \r \n \t \a \0 \\ \xHH.
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "child_process.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -128,84 +123,8 @@ std::vector<Case> read_cases(const fs::path& file) {
     return cases;
 }
 
-struct Outcome {
-    std::string out, err;
-    int exit_code = -1;
-    bool timed_out = false;
-};
-
 Outcome run_binary(const std::string& binary, const fs::path& dir, const std::string& input) {
-    int in_pipe[2], out_pipe[2], err_pipe[2];
-    if (pipe(in_pipe) || pipe(out_pipe) || pipe(err_pipe)) std::abort();
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(in_pipe[0], 0);
-        dup2(out_pipe[1], 1);
-        dup2(err_pipe[1], 2);
-        for (int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) close(fd);
-        if (chdir(dir.c_str()) != 0) _exit(127);
-        execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(in_pipe[0]);
-    close(out_pipe[1]);
-    close(err_pipe[1]);
-    signal(SIGPIPE, SIG_IGN);
-    fcntl(in_pipe[1], F_SETFL, O_NONBLOCK);
-    Outcome outcome;
-    std::size_t written = 0;
-    int in_fd = in_pipe[1];
-    if (input.empty()) {
-        close(in_fd);
-        in_fd = -1;
-    }
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    bool out_open = true, err_open = true;
-    while (out_open || err_open) {
-        pollfd fds[3] = {{out_open ? out_pipe[0] : -1, POLLIN, 0},
-                         {err_open ? err_pipe[0] : -1, POLLIN, 0},
-                         {in_fd, POLLOUT, 0}};
-        poll(fds, 3, 200);
-        char buffer[65536];
-        for (int i = 0; i < 2; ++i) {
-            if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-            ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
-            if (got <= 0) {
-                (i == 0 ? out_open : err_open) = false;
-            } else {
-                (i == 0 ? outcome.out : outcome.err).append(buffer, static_cast<std::size_t>(got));
-            }
-        }
-        if (in_fd >= 0 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
-            ssize_t put = write(in_fd, input.data() + written, input.size() - written);
-            if (put > 0) written += static_cast<std::size_t>(put);
-            if (put < 0 || written == input.size()) {
-                close(in_fd);
-                in_fd = -1;
-            }
-        }
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            outcome.timed_out = true;
-            break;
-        }
-    }
-    if (in_fd >= 0) close(in_fd);
-    close(out_pipe[0]);
-    close(err_pipe[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    outcome.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return outcome;
-}
-
-std::string startup_lines(const std::string& program) {
-    std::string out = "Starting VELK 3\nreading file...\n";
-    std::size_t lines = 0;
-    for (std::size_t i = 0; i < program.size(); ++i) {
-        if (program[i] == '\n' || i + 1 == program.size()) out += "line " + std::to_string(lines++) + "\r";
-    }
-    return out + "\nOK.\n";
+    return run_in_folder(binary, dir.string(), input, 60);
 }
 
 std::string read_file(const fs::path& path) {
@@ -312,8 +231,8 @@ std::vector<std::string> run_case(const std::string& binary, const Case& c) {
             if (fs::exists(fs::symlink_status(dir / s.argument))) failures.push_back(s.argument + " exists");
         }
     }
-    if (outcome.exit_code != expected_exit) {
-        failures.push_back("exit code " + std::to_string(outcome.exit_code) + ", expected " +
+    if (exit_status(outcome) != expected_exit) {
+        failures.push_back("exit code " + std::to_string(exit_status(outcome)) + ", expected " +
                            std::to_string(expected_exit) + "; stderr: " + visible(outcome.err));
     }
     std::error_code ignored;

@@ -3,6 +3,8 @@
 // without a final line feed with -n.
 #include "case_text.h"
 
+#include "child_process.h"
+
 #include <cstdio>
 
 namespace {
@@ -55,16 +57,6 @@ std::string section(const std::string& header, const std::string& text) {
         body += '\n';
     }
     return "--- " + header + flags + "\n" + body;
-}
-
-// What the binary prints before the program's own output.
-std::string startup_lines(const std::string& program) {
-    std::string out = "Starting VELK 3\nreading file...\n";
-    std::size_t lines = 0;
-    for (std::size_t i = 0; i < program.size(); ++i) {
-        if (program[i] == '\n' || i + 1 == program.size()) out += "line " + std::to_string(lines++) + "\r";
-    }
-    return out + "\nOK.\n";
 }
 
 }  // namespace

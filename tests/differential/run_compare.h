@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "process_run.h"
+#include "child_process.h"
 #include "program.h"
 
 struct RunResult {

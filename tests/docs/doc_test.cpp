@@ -66,8 +66,8 @@ std::vector<std::string> check_example(const std::string& binary, const DocExamp
     if (!example.expected_err && outcome.err.find("velk: ") != std::string::npos) {
         failures.push_back("unexpected error: " + visible(outcome.err));
     }
-    if (outcome.exit_code != example.expected_exit) {
-        failures.push_back("exit code " + std::to_string(outcome.exit_code) + ", shown " +
+    if (exit_status(outcome) != example.expected_exit) {
+        failures.push_back("exit code " + std::to_string(exit_status(outcome)) + ", shown " +
                            std::to_string(example.expected_exit));
     }
     return failures;

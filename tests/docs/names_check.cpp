@@ -28,7 +28,7 @@ std::vector<std::string> global_names(const std::string& binary) {
     RunOutcome outcome = run_program(binary, kListGlobals, {}, "", 30);
     std::string prefix = startup_lines(kListGlobals);
     std::vector<std::string> names;
-    if (outcome.exit_code != 0 || outcome.out.compare(0, prefix.size(), prefix) != 0) return names;
+    if (exit_status(outcome) != 0 || outcome.out.compare(0, prefix.size(), prefix) != 0) return names;
     std::istringstream lines(outcome.out.substr(prefix.size()));
     for (std::string line; std::getline(lines, line);) names.push_back(line);
     return names;

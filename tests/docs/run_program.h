@@ -5,11 +5,9 @@
 #include <map>
 #include <string>
 
-struct RunOutcome {
-    std::string out, err;
-    int exit_code = -1;  // 128 + signal number when the process was killed
-    bool timed_out = false;
-};
+#include "child_process.h"
+
+using RunOutcome = Outcome;
 
 // Writes main.VELK and the extra files (names relative to the folder, parent
 // folders made as needed), runs `binary` there with `input` on standard
@@ -18,7 +16,3 @@ struct RunOutcome {
 RunOutcome run_program(const std::string& binary, const std::string& program,
                        const std::map<std::string, std::string>& files, const std::string& input,
                        int timeout_seconds);
-
-// The lines the binary prints before the program's own output: the banner
-// and the progress lines of reading main.VELK.
-std::string startup_lines(const std::string& program);

@@ -1,6 +1,6 @@
-// tests/differential/process_run.cpp — a child process with piped standard
+// tests/support/child_process.cpp — a child process with piped standard
 // streams, read until both output pipes close or the time limit passes.
-#include "process_run.h"
+#include "child_process.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -88,4 +88,19 @@ Outcome run_in_folder(const std::string& binary, const std::string& folder, cons
     else if (!outcome.timed_out) outcome.signal = WTERMSIG(status);
     outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return outcome;
+}
+
+int exit_status(const Outcome& outcome) {
+    if (outcome.timed_out) return 128 + SIGKILL;
+    if (outcome.signal) return 128 + outcome.signal;
+    return outcome.exit_code;
+}
+
+std::string startup_lines(const std::string& program) {
+    std::string out = "Starting VELK 3\nreading file...\n";
+    std::size_t lines = 0;
+    for (std::size_t i = 0; i < program.size(); ++i) {
+        if (program[i] == '\n' || i + 1 == program.size()) out += "line " + std::to_string(lines++) + "\r";
+    }
+    return out + "\nOK.\n";
 }
