@@ -136,39 +136,54 @@ if [[ $mode == merge ]]; then
     exit 0
 fi
 
-failed=()
-for target in "${targets[@]}"; do
-    work="$build_dir/corpus/$target"
-    findings="$build_dir/findings/$target"
-    log="$build_dir/logs/$target.log"
-    mkdir -p "$work" "$findings" "$repo_dir/fuzz/corpus/$target"
-    status=0
-    run_target "$target" "$work $findings" -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=4096 \
+# One libFuzzer run of TARGET for SECONDS, its output appended to the log.
+# libFuzzer's per-input limit is wall-clock time: on a busy machine a starved
+# process can pass it without any slow input. A timeout counts when the input,
+# run again alone, takes at least half the limit in CPU time; otherwise the
+# run returns 75 and the caller goes on fuzzing for the time that is left.
+fuzz_round() {  # TARGET SECONDS
+    local target="$1" round_seconds="$2" status=0
+    local work="$build_dir/corpus/$target" findings="$build_dir/findings/$target"
+    run_target "$target" "$work $findings" -max_total_time="$round_seconds" -timeout="$timeout" -rss_limit_mb=4096 \
         -malloc_limit_mb=1024 -max_len="$max_len" -detect_leaks=0 -print_final_stats=1 \
         -artifact_prefix="$findings/" $(dict_args "$target") \
-        "$work" "$repo_dir/fuzz/corpus/$target" >"$log" 2>&1 || status=$?
-    # libFuzzer's per-input limit is wall-clock time: on a busy machine a
-    # starved process can pass it without any slow input. A timeout counts when
-    # the input, run again alone, takes at least half the limit in CPU time.
+        "$work" "$repo_dir/fuzz/corpus/$target" >>"$build_dir/logs/$target.log" 2>&1 || status=$?
     if [[ $status -eq 70 ]]; then
+        local artifact cpu
         artifact="$(ls -t "$findings"/timeout-* 2>/dev/null | head -1 || true)"
         if [[ -n "$artifact" ]]; then
             cpu="$(cpu_seconds_of "$target" "$artifact")"
             if [[ -n "$cpu" ]] && awk -v c="$cpu" -v t="$timeout" 'BEGIN { exit !(c < t / 2) }'; then
-                echo "fuzz: $target: a timeout with no slow input (it replays in ${cpu}s of CPU): the machine was busy" >&2
+                echo "fuzz: $target: a timeout with no slow input (it replays in ${cpu}s of CPU): the machine was busy; going on" >&2
                 mv "$artifact" "$artifact.starved"
-                status=0
+                return 75
             fi
         fi
     fi
+    return "$status"
+}
+
+failed=()
+for target in "${targets[@]}"; do
+    log="$build_dir/logs/$target.log"
+    mkdir -p "$build_dir/corpus/$target" "$build_dir/findings/$target" "$repo_dir/fuzz/corpus/$target"
+    : >"$log"
+    started=$SECONDS
+    status=75
+    while [[ $status -eq 75 ]]; do
+        left=$((seconds - (SECONDS - started)))
+        if ((left < 1)); then status=0; break; fi
+        status=0
+        fuzz_round "$target" "$left" || status=$?
+    done
     stats="$(grep -E '^#[0-9]+.*(DONE|pulse|NEW|REDUCE|INITED)' "$log" | tail -1 || true)"
-    execs="$(grep -E '^stat::number_of_executed_units' "$log" | awk '{print $2}' || true)"
+    execs="$(awk '/^stat::number_of_executed_units/ { n += $2 } END { print n + 0 }' "$log")"
     if [[ $status -ne 0 ]]; then
         failed+=("$target")
-        echo "fuzz: $target: FINDING (exit $status), see $log and $findings/" >&2
-        grep -E 'ERROR|SUMMARY|fuzz check failed|Test unit written' "$log" | head -5 >&2 || true
+        echo "fuzz: $target: FINDING (exit $status), see $log and $build_dir/findings/$target/" >&2
+        grep -E 'ERROR|SUMMARY|fuzz check failed|Test unit written' "$log" | tail -5 >&2 || true
     else
-        echo "fuzz: $target: ${execs:-?} executions in ${seconds}s, clean. ${stats}"
+        echo "fuzz: $target: $execs executions in $((SECONDS - started))s, clean. ${stats}"
     fi
 done
 if ((${#failed[@]})); then
