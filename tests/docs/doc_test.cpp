@@ -44,7 +44,7 @@ std::string visible(const std::string& text) {
 }
 
 std::vector<std::string> check_example(const std::string& binary, const DocExample& example) {
-    RunOutcome outcome = run_program(binary, example.program, example.files, example.input, kTimeoutSeconds);
+    Outcome outcome = run_program(binary, example.program, example.files, example.input, kTimeoutSeconds);
     std::vector<std::string> failures;
     if (outcome.timed_out) failures.push_back("timed out");
     if (example.expected_out) {

@@ -25,7 +25,7 @@ const char* const kListGlobals =
     "each names { $print$(element) }\n";
 
 std::vector<std::string> global_names(const std::string& binary) {
-    RunOutcome outcome = run_program(binary, kListGlobals, {}, "", 30);
+    Outcome outcome = run_program(binary, kListGlobals, {}, "", 30);
     std::string prefix = startup_lines(kListGlobals);
     std::vector<std::string> names;
     if (exit_status(outcome) != 0 || outcome.out.compare(0, prefix.size(), prefix) != 0) return names;

@@ -18,7 +18,7 @@ fs::path make_folder() {
 
 }  // namespace
 
-RunOutcome run_program(const std::string& binary, const std::string& program,
+Outcome run_program(const std::string& binary, const std::string& program,
                        const std::map<std::string, std::string>& files, const std::string& input,
                        int timeout_seconds) {
     fs::path dir = make_folder();
@@ -28,7 +28,7 @@ RunOutcome run_program(const std::string& binary, const std::string& program,
         fs::create_directories(target.parent_path());
         std::ofstream(target, std::ios::binary) << text;
     }
-    RunOutcome outcome = run_in_folder(binary, dir.string(), input, timeout_seconds);
+    Outcome outcome = run_in_folder(binary, dir.string(), input, timeout_seconds);
     std::error_code ignored;
     fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ignored);
     fs::remove_all(dir, ignored);

@@ -7,12 +7,10 @@
 
 #include "child_process.h"
 
-using RunOutcome = Outcome;
-
 // Writes main.VELK and the extra files (names relative to the folder, parent
 // folders made as needed), runs `binary` there with `input` on standard
 // input, collects standard output and standard error, and removes the folder.
 // The process is killed after `timeout_seconds`.
-RunOutcome run_program(const std::string& binary, const std::string& program,
+Outcome run_program(const std::string& binary, const std::string& program,
                        const std::map<std::string, std::string>& files, const std::string& input,
                        int timeout_seconds);
