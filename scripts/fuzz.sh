@@ -163,19 +163,46 @@ fuzz_round() {  # TARGET SECONDS
     return "$status"
 }
 
+# CPU time of a target's run, counted by a cpuacct control group where one can
+# be made (as root): it counts the sandboxed fuzzer too, whose time never
+# reaches this shell. Elsewhere the figure is left out.
+cpu_group_root=/sys/fs/cgroup/cpuacct
+cpu_group=""
+open_cpu_group() {  # TARGET
+    cpu_group=""
+    [[ -w "$cpu_group_root" ]] || return 0
+    cpu_group="$cpu_group_root/velk-fuzz-$1-$$"
+    mkdir -p "$cpu_group" 2>/dev/null || cpu_group=""
+    return 0
+}
+# One round, run in a subshell that first joins the group (its children follow).
+in_cpu_group_round() {  # TARGET SECONDS
+    (
+        if [[ -n "$cpu_group" ]]; then echo "$BASHPID" >"$cpu_group/cgroup.procs" 2>/dev/null || true; fi
+        fuzz_round "$@"
+    )
+}
+close_cpu_group() {  # prints " and N s of CPU" when it was counted
+    [[ -n "$cpu_group" ]] || return 0
+    awk '{ printf " and %.0fs of CPU", $1 / 1e9 }' "$cpu_group/cpuacct.usage" 2>/dev/null || true
+    rmdir "$cpu_group" 2>/dev/null || true
+}
+
 failed=()
 for target in "${targets[@]}"; do
     log="$build_dir/logs/$target.log"
     mkdir -p "$build_dir/corpus/$target" "$build_dir/findings/$target" "$repo_dir/fuzz/corpus/$target"
     : >"$log"
     started=$SECONDS
+    open_cpu_group "$target"
     status=75
     while [[ $status -eq 75 ]]; do
         left=$((seconds - (SECONDS - started)))
         if ((left < 1)); then status=0; break; fi
         status=0
-        fuzz_round "$target" "$left" || status=$?
+        in_cpu_group_round "$target" "$left" || status=$?
     done
+    cpu="$(close_cpu_group)"
     stats="$(grep -E '^#[0-9]+.*(DONE|pulse|NEW|REDUCE|INITED)' "$log" | tail -1 || true)"
     execs="$(awk '/^stat::number_of_executed_units/ { n += $2 } END { print n + 0 }' "$log")"
     if [[ $status -ne 0 ]]; then
@@ -183,7 +210,7 @@ for target in "${targets[@]}"; do
         echo "fuzz: $target: FINDING (exit $status), see $log and $build_dir/findings/$target/" >&2
         grep -E 'ERROR|SUMMARY|fuzz check failed|Test unit written' "$log" | tail -5 >&2 || true
     else
-        echo "fuzz: $target: $execs executions in $((SECONDS - started))s, clean. ${stats}"
+        echo "fuzz: $target: $execs executions in $((SECONDS - started))s${cpu}, clean. ${stats}"
     fi
 done
 if ((${#failed[@]})); then
