@@ -44,14 +44,20 @@ Name find_name(std::string_view text) {
     return found == table.by_text.end() ? nullptr : found->second;
 }
 
-
-
 void set_global_slot(Name name, int slot) { const_cast<NameRecord*>(name)->global_slot = slot; }
 
+namespace {
+
+// The first argument names, looked up on every call: a plain array, filled on
+// first use, so the common case is one load.
+constexpr int kFirstArgumentNames = 16;
+Name first_argument_names[kFirstArgumentNames] = {};
+
+}  // namespace
+
 Name argument_name(int index) {
-    static std::vector<Name> names;
-    while (static_cast<int>(names.size()) <= index) {
-        names.push_back(intern_name("arg" + std::to_string(names.size())));
-    }
-    return names[static_cast<std::size_t>(index)];
+    if (index < kFirstArgumentNames && first_argument_names[index]) return first_argument_names[index];
+    Name name = intern_name("arg" + std::to_string(index));
+    if (index < kFirstArgumentNames) first_argument_names[index] = name;
+    return name;
 }

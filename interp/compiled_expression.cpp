@@ -333,7 +333,7 @@ bool two_operand_truth(const ChainPass& pass, const View& view) {
 
 }  // namespace
 
-void update_in_place(Value& target, const Value& right, Op op) {
+void update_other_in_place(Value& target, const Value& right, Op op) {
     if (target.is_plain()) {
         Tag target_tag = target.type();
         Tag right_tag = right.type();

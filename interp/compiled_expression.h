@@ -83,4 +83,12 @@ bool compiled_truth(const CompiledExpression& expression, const View& view);
 // target = target op right, for a compound assignment: in the target itself
 // where the result is exactly what the operator would make (a plain integer,
 // float or string target), otherwise by assigning the operator's result.
-void update_in_place(Value& target, const Value& right, Op op);
+void update_other_in_place(Value& target, const Value& right, Op op);
+inline void update_in_place(Value& target, const Value& right, Op op) {
+    std::int64_t result;
+    if (target.type() == Tag::Integer && right.type() == Tag::Integer && target.is_plain() &&
+        integer_operation(op, target.int_value(), right.int_value(), result)) {
+        return target.set_int_value(result);
+    }
+    update_other_in_place(target, right, op);
+}

@@ -242,8 +242,7 @@ void Value::operator delete(void* block) { free_value_block(block); }
 
 // ---- writing slots
 
-void Value::set_int_value(std::int64_t number) {
-    if (tag_ == Tag::Integer) return store_integer(number);
+void Value::set_foreign_int_value(std::int64_t number) {
     if (!ext_ && number == 0) return;
     extension().int_value = number;
     note_foreign();

@@ -167,7 +167,10 @@ struct Value : RefCounted {
 
     // Writers. Each changes one slot wherever it lives; a slot written away
     // from its tag's home is foreign payload and marked so.
-    void set_int_value(std::int64_t number);
+    void set_int_value(std::int64_t number) {
+        if (tag_ == Tag::Integer) return store_integer(number);
+        set_foreign_int_value(number);
+    }
     void set_real_value(long double number);
     void set_text(SharedText text);
     SharedText& text_to_change();  // the text slot itself
@@ -270,6 +273,7 @@ private:
     void store_pointer(T* pointer) { std::memcpy(number_ + 2, &pointer, sizeof pointer); }
 
     std::int64_t ext_int_value() const;
+    void set_foreign_int_value(std::int64_t number);  // the slot away from its tag's home
     long double ext_real_value() const;
     const SharedText& ext_text() const;
     const SharedText& ext_byte_data() const;
