@@ -16,7 +16,11 @@ namespace {
 pid_t start_child(const std::string& binary, const std::string& folder, int in_pipe[2], int out_pipe[2],
                   int err_pipe[2]) {
     pid_t pid = fork();
-    if (pid != 0) return pid;
+    if (pid != 0) {
+        if (pid > 0) setpgid(pid, pid);  // as the child does: no window in which a kill misses the group
+        return pid;
+    }
+    setpgid(0, 0);  // its own process group, which ends with it (see end_group)
     dup2(in_pipe[0], 0);
     dup2(out_pipe[1], 1);
     dup2(err_pipe[1], 2);
@@ -25,6 +29,11 @@ pid_t start_child(const std::string& binary, const std::string& folder, int in_p
     execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
     _exit(127);
 }
+
+// Ends every process left in the child's group: a wrapper script's own
+// children (a velk behind a pipe) must not run on after a timeout killed the
+// wrapper, nor after the wrapper itself ended.
+void end_group(pid_t pid) { kill(-pid, SIGKILL); }
 
 // Reads what is ready on one pipe; false once it is closed.
 bool drain(int fd, std::string& into) {
@@ -74,7 +83,7 @@ Outcome run_in_folder(const std::string& binary, const std::string& folder, cons
             }
         }
         if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
+            end_group(pid);
             outcome.timed_out = true;
             break;
         }
@@ -84,6 +93,7 @@ Outcome run_in_folder(const std::string& binary, const std::string& folder, cons
     close(err_pipe[0]);
     int status = 0;
     waitpid(pid, &status, 0);
+    end_group(pid);
     if (WIFEXITED(status)) outcome.exit_code = WEXITSTATUS(status);
     else if (!outcome.timed_out) outcome.signal = WTERMSIG(status);
     outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
