@@ -9,6 +9,12 @@
 #                                     AddressSanitizer and UBSan in build-fuzz/
 #                                     and runs each target (default: all) for
 #                                     SECONDS, one after the other
+#   bash scripts/fuzz.sh --cpu SECONDS [TARGET...]
+#                                     the same, each target until its fuzzer
+#                                     has used SECONDS of CPU time (on a busy
+#                                     machine wall time says little); needs a
+#                                     cpuacct control group (root), else it
+#                                     counts wall time
 #   bash scripts/fuzz.sh --merge [TARGET...]
 #                                     minimises fuzz/corpus/<target>/ together
 #                                     with the inputs the runs found and fresh
@@ -32,12 +38,18 @@ max_len="${VELK_FUZZ_MAX_LEN:-4096}"
 
 mode=replay
 seconds=0
+cpu_budget=0
+if [[ $# -gt 0 && "$1" == "--cpu" ]]; then
+    cpu_budget=1
+    shift
+    [[ $# -gt 0 ]] || set -- bad
+fi
 if [[ $# -gt 0 && "$1" == "--merge" ]]; then
     mode=merge
     shift
 elif [[ $# -gt 0 ]]; then
     if ! [[ "$1" =~ ^[0-9]+$ ]]; then
-        echo "usage: scripts/fuzz.sh [SECONDS [TARGET...] | --merge [TARGET...]]" >&2
+        echo "usage: scripts/fuzz.sh [[--cpu] SECONDS [TARGET...] | --merge [TARGET...]]" >&2
         exit 2
     fi
     mode=fuzz
@@ -182,9 +194,10 @@ in_cpu_group_round() {  # TARGET SECONDS
         fuzz_round "$@"
     )
 }
+cpu_seconds_used() { awk '{ printf "%.0f", $1 / 1e9 }' "$cpu_group/cpuacct.usage" 2>/dev/null || echo 0; }
 close_cpu_group() {  # prints " and N s of CPU" when it was counted
     [[ -n "$cpu_group" ]] || return 0
-    awk '{ printf " and %.0fs of CPU", $1 / 1e9 }' "$cpu_group/cpuacct.usage" 2>/dev/null || true
+    echo " and $(cpu_seconds_used)s of CPU"
     rmdir "$cpu_group" 2>/dev/null || true
 }
 
@@ -195,12 +208,23 @@ for target in "${targets[@]}"; do
     : >"$log"
     started=$SECONDS
     open_cpu_group "$target"
+    by_cpu=0
+    if ((cpu_budget)); then
+        if [[ -n "$cpu_group" ]]; then by_cpu=1; else echo "fuzz: no cpuacct control group here; counting wall time" >&2; fi
+    fi
     status=75
     while [[ $status -eq 75 ]]; do
-        left=$((seconds - (SECONDS - started)))
+        if ((by_cpu)); then
+            left=$((seconds - $(cpu_seconds_used)))
+            # every round first re-runs the corpus: no round for the last few seconds
+            if ((left < 30 && left < seconds)); then status=0; break; fi
+        else
+            left=$((seconds - (SECONDS - started)))
+        fi
         if ((left < 1)); then status=0; break; fi
         status=0
         in_cpu_group_round "$target" "$left" || status=$?
+        if ((by_cpu)) && [[ $status -eq 0 ]]; then status=75; fi  # wall time ran out before CPU time did
     done
     cpu="$(close_cpu_group)"
     stats="$(grep -E '^#[0-9]+.*(DONE|pulse|NEW|REDUCE|INITED)' "$log" | tail -1 || true)"
@@ -217,4 +241,4 @@ if ((${#failed[@]})); then
     echo "fuzz: findings in: ${failed[*]}" >&2
     exit 1
 fi
-echo "fuzz: every target ran ${seconds}s with no finding"
+echo "fuzz: every target ran ${seconds}s$( ((cpu_budget)) && echo " of CPU") with no finding"
