@@ -337,10 +337,9 @@ void update_other_in_place(Value& target, const Value& right, Op op) {
     if (target.is_plain()) {
         Tag target_tag = target.type();
         Tag right_tag = right.type();
-        if (target_tag == Tag::Integer && right_tag == Tag::Integer) {
-            std::int64_t result;
-            if (integer_operation(op, target.int_value(), right.int_value(), result)) return target.set_int_value(result);
-        } else if (op == Op::Plus && target_tag == Tag::String && right_tag == Tag::String) {
+        // Two plain integers were done inline (update_in_place); what reaches
+        // here of them is an operator with no integer form.
+        if (op == Op::Plus && target_tag == Tag::String && right_tag == Tag::String) {
             check_allocation(target.text().size(), right.text().size());
             target.text_to_change().mutate().append(right.text().str());
             return;

@@ -83,6 +83,7 @@ bool compiled_truth(const CompiledExpression& expression, const View& view);
 // target = target op right, for a compound assignment: in the target itself
 // where the result is exactly what the operator would make (a plain integer,
 // float or string target), otherwise by assigning the operator's result.
+// The integer case is inline; every other case is out of line.
 void update_other_in_place(Value& target, const Value& right, Op op);
 inline void update_in_place(Value& target, const Value& right, Op op) {
     std::int64_t result;

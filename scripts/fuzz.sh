@@ -39,19 +39,20 @@ max_len="${VELK_FUZZ_MAX_LEN:-4096}"
 mode=replay
 seconds=0
 cpu_budget=0
+usage() {
+    echo "usage: scripts/fuzz.sh [[--cpu] SECONDS [TARGET...] | --merge [TARGET...]]" >&2
+    exit 2
+}
 if [[ $# -gt 0 && "$1" == "--cpu" ]]; then
     cpu_budget=1
     shift
-    [[ $# -gt 0 ]] || set -- bad
+    [[ $# -gt 0 && "$1" =~ ^[0-9]+$ ]] || usage
 fi
 if [[ $# -gt 0 && "$1" == "--merge" ]]; then
     mode=merge
     shift
 elif [[ $# -gt 0 ]]; then
-    if ! [[ "$1" =~ ^[0-9]+$ ]]; then
-        echo "usage: scripts/fuzz.sh [[--cpu] SECONDS [TARGET...] | --merge [TARGET...]]" >&2
-        exit 2
-    fi
+    [[ "$1" =~ ^[0-9]+$ ]] || usage
     mode=fuzz
     seconds="$1"
     shift

@@ -35,10 +35,9 @@ Value* VariableTable::find(Name name) const {
 void VariableTable::set(Name name, Ref<Value> value) {
     auto& entries = mutable_entries(*this);
     if (name->global_slot >= 0) data->has_global_names = true;
-    // The place of the name in the order: a straight scan for a small table
-    // (as in find_ref), a binary search for a larger one.
+    // The place of the name in the order, found as find_ref finds a name.
     auto it = entries.begin();
-    if (entries.size() > 8) {
+    if (entries.size() > kScannedTableSize) {
         it = std::lower_bound(entries.begin(), entries.end(), name, name_less);
     } else {
         while (it != entries.end() && it->name < name) ++it;

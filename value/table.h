@@ -34,6 +34,9 @@ struct TableData : RefCounted {
     ~TableData();  // value/release.cpp: frees nested members in bounded stack depth
 };
 
+// Up to this many entries a straight scan beats a binary search.
+constexpr std::size_t kScannedTableSize = 8;
+
 struct VariableTable {
     Ref<TableData> data;
 
@@ -47,8 +50,8 @@ struct VariableTable {
         if (!data || !name) return nullptr;
         const Binding* first = data->entries.data();
         std::size_t count = data->entries.size();
-        if (count > 8) return search(name);
-        for (std::size_t i = 0; i < count; ++i) {  // small tables: a straight scan beats the search
+        if (count > kScannedTableSize) return search(name);
+        for (std::size_t i = 0; i < count; ++i) {
             if (first[i].name == name) return &first[i].value;
         }
         return nullptr;
