@@ -131,24 +131,36 @@ VariableTable pass_table(const CallShape& shape, const View& view) {
     return passed;
 }
 
+// The statements of a class body, split once per text: the scaffold's memo is
+// found by the identity of the origin's text buffer, else by the text itself.
+Ref<StatementList> class_body(const Value& scaffold, const Value& origin) {
+    ParseCache* cache = scaffold.cache_holder();
+    bool has_buffer = (origin.type() == Tag::String || origin.type() == Tag::Func) && origin.text().shared;
+    const Ref<TextBuffer>* buffer = has_buffer ? &origin.text().shared : nullptr;
+    if (g_compiled_form && cache && cache->cached_body && buffer && cache->cached_origin == *buffer) {
+        return cache->cached_body;
+    }
+    std::string body_text(strip_ends(text_of(origin)));
+    // The memo holds a body only once one was split: an empty cached text
+    // alone (a fresh or cleared cache) says nothing about an empty body text.
+    if (cache && cache->cached_body && cache->cached_code == body_text) {
+        cache->cached_origin = buffer ? *buffer : Ref<TextBuffer>();
+        return cache->cached_body;
+    }
+    Ref<StatementList> body = split_source(body_text);
+    if (cache) {
+        cache->cached_code = std::move(body_text);
+        cache->cached_body = body;
+        cache->cached_origin = buffer ? *buffer : Ref<TextBuffer>();
+    }
+    return body;
+}
+
 Value instantiate(const Value& scaffold, VariableTable& call_table) {
     static const Name origin_name = intern_name("origin");
     const ValueRef* origin = scaffold.attributes().find_ref(origin_name);
     if (!origin) raise_error("cannot instantiate an object that has no member 'origin'");
-    std::string body_text(strip_ends(text_of(**origin)));
-    Ref<StatementList> body;
-    // The memo holds a body only once one was split: an empty cached text
-    // alone (a fresh or cleared cache) says nothing about an empty body text.
-    if (scaffold.cache_holder() && scaffold.cache_holder()->cached_body &&
-        scaffold.cache_holder()->cached_code == body_text) {
-        body = scaffold.cache_holder()->cached_body;
-    } else {
-        body = split_source(body_text);
-        if (scaffold.cache_holder()) {
-            scaffold.cache_holder()->cached_code = body_text;
-            scaffold.cache_holder()->cached_body = body;
-        }
-    }
+    Ref<StatementList> body = class_body(scaffold, **origin);
     VariableTable members;
     run_block(*body, &call_table, &members);
     ValueRef object = make_scaffold(std::move(members), *origin, false);

@@ -425,6 +425,7 @@ void Value::clear() {
     if (ParseCache* cache = cache_holder()) {
         cache->cached_code.clear();
         cache->cached_body = nullptr;
+        cache->cached_origin = nullptr;
     }
     Ref<ParseCache> kept_cache(cache_holder());
     release_contents();

@@ -100,6 +100,10 @@ struct NameList {
 struct ParseCache : RefCounted {
     std::string cached_code;
     Ref<StatementList> cached_body;
+    // The text buffer cached_code was read from, when there was one: the same
+    // buffer is the same text (held here, a change to it makes a new one), so
+    // an instantiation can skip reading and comparing the text.
+    Ref<TextBuffer> cached_origin;
 };
 
 // The slots of a Value that are not at home under its tag (value.cpp).
