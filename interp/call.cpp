@@ -135,25 +135,21 @@ VariableTable pass_table(const CallShape& shape, const View& view) {
 // found by the identity of the origin's text buffer, else by the text itself.
 Ref<StatementList> class_body(const Value& scaffold, const Value& origin) {
     ParseCache* cache = scaffold.cache_holder();
-    bool has_buffer = (origin.type() == Tag::String || origin.type() == Tag::Func) && origin.text().shared;
-    const Ref<TextBuffer>* buffer = has_buffer ? &origin.text().shared : nullptr;
-    if (g_compiled_form && cache && cache->cached_body && buffer && cache->cached_origin == *buffer) {
+    bool is_text = origin.type() == Tag::String || origin.type() == Tag::Func;
+    TextBuffer* buffer = is_text ? origin.text().shared.get() : nullptr;
+    if (g_compiled_form && cache && cache->cached_body && buffer && cache->cached_origin.get() == buffer) {
         return cache->cached_body;
     }
     std::string body_text(strip_ends(text_of(origin)));
+    if (!cache) return split_source(body_text);
     // The memo holds a body only once one was split: an empty cached text
     // alone (a fresh or cleared cache) says nothing about an empty body text.
-    if (cache && cache->cached_body && cache->cached_code == body_text) {
-        cache->cached_origin = buffer ? *buffer : Ref<TextBuffer>();
-        return cache->cached_body;
-    }
-    Ref<StatementList> body = split_source(body_text);
-    if (cache) {
+    if (!cache->cached_body || cache->cached_code != body_text) {
+        cache->cached_body = split_source(body_text);
         cache->cached_code = std::move(body_text);
-        cache->cached_body = body;
-        cache->cached_origin = buffer ? *buffer : Ref<TextBuffer>();
     }
-    return body;
+    cache->cached_origin = Ref<TextBuffer>(buffer);
+    return cache->cached_body;
 }
 
 Value instantiate(const Value& scaffold, VariableTable& call_table) {
