@@ -1,6 +1,8 @@
 // interp/control_statements.cpp — compare, until and each: their block tables,
 // their body runs and how an `end` inside a body leaves the enclosing block.
 #include "base/error.h"
+#include "base/run_limits.h"
+#include "base/stack_guard.h"
 #include "interp/evaluate.h"
 #include "interp/compiled_expression.h"
 #include "interp/executor.h"
@@ -39,10 +41,40 @@ void run_compare(Run& run, const Statement& statement) {
     propagate_end(run, body);
 }
 
+namespace {
+
+// Ends the enclosing run when a pass of a body ended with `end`; true when it did.
+bool pass_ended(Run& run, Run& pass) {
+    if (!pass.ended) return false;
+    run.ended = true;
+    run.result = std::move(pass.result);
+    return true;
+}
+
+// The compiled until: each pass is the body's block run, set up in place. The
+// shared side of a pass is a snapshot of the loop table, whose rebindings end
+// with the pass; names the pass creates stay in the loop table.
+void run_compiled_until(Run& run, const Token& condition, const StatementList& body) {
+    check_stack_depth();
+    VariableTable table = block_table(run);
+    while (holds(condition, run)) {
+        count_block_run();
+        BlockDepth depth;
+        VariableTable snapshot = table;
+        drop_global_names(snapshot);
+        Run pass{&snapshot, &table, std::nullopt, false};
+        run_statements(pass, body);
+        if (pass_ended(run, pass)) return;
+    }
+}
+
+}  // namespace
+
 void run_until(Run& run, const Statement& statement) {
     require_operands(statement, 2, "until (condition) { block }");
     const Token& condition = *statement.words[1];
     const Token& block = *statement.words[2];
+    if (g_compiled_form) return run_compiled_until(run, condition, split_inner(block));
     VariableTable table = block_table(run);
     while (holds(condition, run)) {
         BlockResult body = run_block(split_inner(block), &table, &table);
@@ -65,10 +97,19 @@ void run_compiled_each(Run& run, const Statement& statement) {
     std::size_t count = is_string ? text.size() : items.size();
     VariableTable table = block_table(run);
     const StatementList& body_statements = split_inner(*statement.words[2]);
+    check_stack_depth();
     for (std::size_t i = 0; i < count; ++i) {
         table.set(element_name, is_string ? new_ref(make_string(std::string(1, text[i]))) : items[i]);
-        BlockResult body = run_block(body_statements, &table, nullptr);
-        if (propagate_end(run, body)) return;
+        // The pass is the body's block run, set up in place: the loop table is
+        // its shared side (its rebindings stay for the next pass), its created
+        // names are its own.
+        count_block_run();
+        BlockDepth depth;
+        drop_global_names(table);
+        VariableTable created;
+        Run pass{&table, &created, std::nullopt, false};
+        run_statements(pass, body_statements);
+        if (pass_ended(run, pass)) return;
     }
 }
 

@@ -178,32 +178,18 @@ namespace {
 constexpr int max_block_depth = 100000;
 int block_depth = 0;
 
-struct DepthGuard {
-    DepthGuard() {
-        if (++block_depth > max_block_depth) {
-            --block_depth;
-            raise_error("recursion too deep");
-        }
-    }
-    ~DepthGuard() { --block_depth; }
-};
-
 }  // namespace
 
-BlockResult run_block(const StatementList& statements, VariableTable* shared, VariableTable* created) {
-    check_stack_depth();
-    count_block_run();  // every loop turn and call runs a block: a budget of runs ends any program
-    DepthGuard depth;
-    VariableTable local_shared;
-    VariableTable local_created;
-    if (shared && shared == created) {
-        local_shared = *shared;  // snapshot: rebindings of existing names end with the run
-        shared = &local_shared;
+BlockDepth::BlockDepth() {
+    if (++block_depth > max_block_depth) {
+        --block_depth;
+        raise_error("recursion too deep");
     }
-    if (!shared) shared = &local_shared;
-    if (!created) created = &local_created;
-    if (shared->data && shared->data->has_global_names) *shared = without_global_names(*shared);
-    Run run{shared, created, std::nullopt, false};
+}
+
+BlockDepth::~BlockDepth() { --block_depth; }
+
+void run_statements(Run& run, const StatementList& statements) {
     for (const Statement& statement : statements.statements) {
         collect_cycles_when_due();
         if (g_foreign_values > 0) normalise_visible(run);
@@ -216,6 +202,23 @@ BlockResult run_block(const StatementList& statements, VariableTable* shared, Va
         }
         if (run.ended) break;
     }
+}
+
+BlockResult run_block(const StatementList& statements, VariableTable* shared, VariableTable* created) {
+    check_stack_depth();
+    count_block_run();  // every loop turn and call runs a block: a budget of runs ends any program
+    BlockDepth depth;
+    VariableTable local_shared;
+    VariableTable local_created;
+    if (shared && shared == created) {
+        local_shared = *shared;  // snapshot: rebindings of existing names end with the run
+        shared = &local_shared;
+    }
+    if (!shared) shared = &local_shared;
+    if (!created) created = &local_created;
+    drop_global_names(*shared);
+    Run run{shared, created, std::nullopt, false};
+    run_statements(run, statements);
     return BlockResult{std::move(run.result), run.ended};
 }
 

@@ -35,6 +35,24 @@ struct Run {
 
 BlockResult run_block(const StatementList& statements, VariableTable* shared, VariableTable* created);
 
+// The pieces of run_block, for a statement that runs one body many times and
+// sets up each pass itself. A pass does what run_block does, in its order:
+// count_block_run(), then a BlockDepth for the pass, the shared side with
+// drop_global_names, then run_statements.
+struct BlockDepth {  // one level of block nesting; raises "recursion too deep" past the limit
+    BlockDepth();
+    ~BlockDepth();
+    BlockDepth(const BlockDepth&) = delete;
+    BlockDepth& operator=(const BlockDepth&) = delete;
+};
+// GlobalTable names rebound in a table handed to a block are dropped: the
+// globals are entered on top of it.
+inline void drop_global_names(VariableTable& shared) {
+    if (shared.data && shared.data->has_global_names) shared = without_global_names(shared);
+}
+// Runs the statements in order until the last or an `end`.
+void run_statements(Run& run, const StatementList& statements);
+
 // Name resolution for writes: the bound Value (shared names, then GlobalTable,
 // then created names), or nullptr.
 ValueRef* find_binding(Run& run, Name name);
