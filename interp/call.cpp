@@ -160,6 +160,9 @@ Value instantiate(const Value& scaffold, VariableTable& call_table) {
     VariableTable members;
     run_block(*body, &call_table, &members);
     ValueRef object = make_scaffold(std::move(members), *origin, false);
+    // No method refers to the new object as its owner: the caller's Value can
+    // be the new one itself rather than a copy of it.
+    if (g_compiled_form && object.unique()) return std::move(*object);
     return *object;
 }
 
