@@ -194,6 +194,42 @@ Value dispatch(const Value& callee, VariableTable& call_table) {
     }
 }
 
+Name self_name() {
+    static const Name name = intern_name("self");
+    return name;
+}
+
+// Names like GlobalTable entries stay out of the front, as a block drops them
+// from the table it is handed: the GlobalTable entry is what the callee sees.
+void enter_in_front(Front& front, Name name, ValueRef value) {
+    if (name->global_slot < 0) front.enter(name, std::move(value));
+}
+
+// Whether a call can hand its function the arguments and `self` in a front:
+// they, with the caller's own front, fit in one.
+bool fits_in_front(const CallShape& shape, const Value& callee, const View& view) {
+    if (callee.type() != Tag::Func || shape.has_pass_list) return false;
+    std::size_t count = (view.front ? view.front->count : 0) + argument_count(shape) + (callee.is_method() ? 1 : 0);
+    return count <= Front::capacity;
+}
+
+// The compiled call of a function: the caller's front, then the arguments
+// (evaluated left to right) and `self` enter the callee's front, in front of
+// the caller's view as one table, which is the caller's own table, shared,
+// when the caller created no names. Seen from the body, that is the call table
+// the plain path makes.
+void enter_call_front(Front& front, const CallShape& shape, const Value& callee, const View& view) {
+    std::size_t arguments = argument_count(shape);
+    for (std::size_t i = 0; i < arguments; ++i) {
+        Value scratch;  // an argument read in place is copied before the next one runs
+        const Token& token = shape.arguments->statements.front().tokens[i];
+        const Value& value = evaluate_compiled(compiled_expression(token), view, true, scratch);
+        ValueRef argument = &value == &scratch ? new_ref(std::move(scratch)) : new_ref(value);
+        enter_in_front(front, argument_name_for(callee, i), std::move(argument));
+    }
+    if (callee.is_method() && callee.owner()) enter_in_front(front, self_name(), ValueRef(callee.owner()));
+}
+
 }  // namespace
 
 Value call_function(const Token& call, const View& view) {
@@ -202,14 +238,23 @@ Value call_function(const Token& call, const View& view) {
     const CallShape& shape = call_shape(call);
     if (shape.callee.text.empty()) raise_error("call '" + std::string(call.text) + "' has no callee");
     Value callee = evaluate_token(shape.callee, view, true);
+    if (g_compiled_form && fits_in_front(shape, callee, view)) {
+        Front front = view.front ? Front(*view.front) : Front();
+        enter_call_front(front, shape, callee, view);
+        VariableTable call_table = materialise_view(View{view.shared, view.created, view.globals});
+        try {
+            return run_block(function_body(callee.text()), &call_table, nullptr, front.count > 0 ? &front : nullptr)
+                .value();
+        } catch (VelkError& error) {
+            note_leaving_call(error.trace);
+            throw;
+        }
+    }
     VariableTable call_table =
         shape.has_pass_list ? pass_table(shape, view)
                             : materialise_view(view, argument_count(shape) + (callee.is_method() ? 1 : 0));
     bind_arguments(call_table, shape, callee, view);
-    if (callee.is_method() && callee.owner()) {
-        static const Name self_name = intern_name("self");
-        call_table.set(self_name, ValueRef(callee.owner()));
-    }
+    if (callee.is_method() && callee.owner()) call_table.set(self_name(), ValueRef(callee.owner()));
     try {
         return dispatch(callee, call_table);
     } catch (VelkError& error) {

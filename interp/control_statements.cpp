@@ -1,5 +1,7 @@
 // interp/control_statements.cpp — compare, until and each: their block tables,
 // their body runs and how an `end` inside a body leaves the enclosing block.
+#include <optional>
+
 #include "base/error.h"
 #include "base/run_limits.h"
 #include "base/stack_guard.h"
@@ -17,6 +19,33 @@ VariableTable block_table(const Run& run) {
     if (run.created->data == run.shared->data) return *run.shared;  // one table merged with itself is itself
     return merge_tables(*run.shared, without_global_names(*run.created));
 }
+
+// A nested block's own copy of the run's front bindings, when it has them.
+struct FrontCopy {
+    std::optional<Front> front;
+    explicit FrontCopy(const Run& run) {
+        if (run.front) front.emplace(*run.front);
+    }
+    Front* get() { return front ? &*front : nullptr; }
+};
+
+const Name element_name = intern_name("element");  // the name table is made on first use
+
+// Where a pass of `each` binds `element`: in the front when the front holds
+// the name (it would hide the table's), else in the loop table. A pass rebinds
+// only names already bound, so that stays so for the whole loop.
+struct ElementPlace {
+    Name name;
+    VariableTable& table;
+    Front* front;
+    ElementPlace(VariableTable& loop_table, Front* loop_front) : name(element_name), table(loop_table) {
+        front = loop_front && loop_front->find_ref(name) ? loop_front : nullptr;
+    }
+    void bind(ValueRef element) {
+        if (front) return front->enter(name, std::move(element));
+        table.set(name, std::move(element));
+    }
+};
 
 bool holds(const Token& condition, const Run& run) {
     if (g_compiled_form) return compiled_truth(compiled_expression(condition), run.view());
@@ -37,7 +66,8 @@ void run_compare(Run& run, const Statement& statement) {
     require_operands(statement, 2, "compare (condition) { block }");
     if (!holds(*statement.words[1], run)) return;
     VariableTable table = block_table(run);
-    BlockResult body = run_block(split_inner(*statement.words[2]), &table, nullptr);
+    FrontCopy front(run);
+    BlockResult body = run_block(split_inner(*statement.words[2]), &table, nullptr, front.get());
     propagate_end(run, body);
 }
 
@@ -57,12 +87,14 @@ bool pass_ended(Run& run, Run& pass) {
 void run_compiled_until(Run& run, const Token& condition, const StatementList& body) {
     check_stack_depth();
     VariableTable table = block_table(run);
+    FrontCopy front(run);  // a snapshot too: made anew for a pass after one that rebound in it
     while (holds(condition, run)) {
         count_block_run();
         BlockDepth depth;
         VariableTable snapshot = table;
         drop_global_names(snapshot);
-        Run pass{&snapshot, &table, std::nullopt, false};
+        if (front.front && front.front->changed) front.front->reset(*run.front);
+        Run pass{&snapshot, &table, std::nullopt, false, front.get()};
         run_statements(pass, body);
         if (pass_ended(run, pass)) return;
     }
@@ -77,7 +109,8 @@ void run_until(Run& run, const Statement& statement) {
     if (g_compiled_form) return run_compiled_until(run, condition, split_inner(block));
     VariableTable table = block_table(run);
     while (holds(condition, run)) {
-        BlockResult body = run_block(split_inner(block), &table, &table);
+        FrontCopy front(run);
+        BlockResult body = run_block(split_inner(block), &table, &table, front.get());
         if (propagate_end(run, body)) return;
     }
 }
@@ -88,7 +121,6 @@ namespace {
 // it so when the body changes the list), not copied, and a string's one-byte
 // elements are made as they are reached.
 void run_compiled_each(Run& run, const Statement& statement) {
-    static const Name element_name = intern_name("element");
     Value scratch;
     const Value& collection = evaluate_compiled(compiled_expression(*statement.words[1]), run.view(), true, scratch);
     bool is_string = collection.type() == Tag::String;
@@ -96,10 +128,12 @@ void run_compiled_each(Run& run, const Statement& statement) {
     ItemList items = is_string ? ItemList() : collection.items();
     std::size_t count = is_string ? text.size() : items.size();
     VariableTable table = block_table(run);
+    FrontCopy front(run);  // shared by the passes, as the loop table is
+    ElementPlace element(table, front.get());
     const StatementList& body_statements = split_inner(*statement.words[2]);
     check_stack_depth();
     for (std::size_t i = 0; i < count; ++i) {
-        table.set(element_name, is_string ? new_ref(make_string(std::string(1, text[i]))) : items[i]);
+        element.bind(is_string ? new_ref(make_string(std::string(1, text[i]))) : items[i]);
         // The pass is the body's block run, set up in place: the loop table is
         // its shared side (its rebindings stay for the next pass), its created
         // names are its own.
@@ -107,7 +141,7 @@ void run_compiled_each(Run& run, const Statement& statement) {
         BlockDepth depth;
         drop_global_names(table);
         VariableTable created;
-        Run pass{&table, &created, std::nullopt, false};
+        Run pass{&table, &created, std::nullopt, false, front.get()};
         run_statements(pass, body_statements);
         if (pass_ended(run, pass)) return;
     }
@@ -126,11 +160,12 @@ void run_each(Run& run, const Statement& statement) {
     } else {
         elements.assign(collection.items().begin(), collection.items().end());
     }
-    static const Name element_name = intern_name("element");
     VariableTable table = block_table(run);
+    FrontCopy front(run);
+    ElementPlace place(table, front.get());
     for (ValueRef& element : elements) {
-        table.set(element_name, element);
-        BlockResult body = run_block(split_inner(*statement.words[2]), &table, nullptr);
+        place.bind(element);
+        BlockResult body = run_block(split_inner(*statement.words[2]), &table, nullptr, front.get());
         if (propagate_end(run, body)) return;
     }
 }

@@ -84,6 +84,11 @@ std::string similar_name(std::string_view wanted, const View& view) {
             }
         }
     };
+    if (view.front) {
+        VariableTable front;
+        for (const Binding& binding : *view.front) front.set(binding.name, binding.value);
+        consider(&front);
+    }
     consider(view.shared);
     if (view.globals) consider(&global_table());
     consider(view.created);

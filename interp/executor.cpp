@@ -18,6 +18,9 @@
 namespace {
 
 void normalise_visible(Run& run) {
+    if (run.front) {
+        for (const Binding& binding : *run.front) normalise_value(*binding.value);
+    }
     for (const Binding& binding : *run.shared) normalise_value(*binding.value);
     for (const Binding& binding : global_table()) normalise_value(*binding.value);
     for (const Binding& binding : *run.created) normalise_value(*binding.value);
@@ -204,7 +207,7 @@ void run_statements(Run& run, const StatementList& statements) {
     }
 }
 
-BlockResult run_block(const StatementList& statements, VariableTable* shared, VariableTable* created) {
+BlockResult run_block(const StatementList& statements, VariableTable* shared, VariableTable* created, Front* front) {
     check_stack_depth();
     count_block_run();  // every loop turn and call runs a block: a budget of runs ends any program
     BlockDepth depth;
@@ -217,7 +220,7 @@ BlockResult run_block(const StatementList& statements, VariableTable* shared, Va
     if (!shared) shared = &local_shared;
     if (!created) created = &local_created;
     drop_global_names(*shared);
-    Run run{shared, created, std::nullopt, false};
+    Run run{shared, created, std::nullopt, false, front};
     run_statements(run, statements);
     return BlockResult{std::move(run.result), run.ended};
 }
@@ -225,6 +228,7 @@ BlockResult run_block(const StatementList& statements, VariableTable* shared, Va
 ValueRef* find_binding(Run& run, Name name) { return const_cast<ValueRef*>(run.view().find_ref(name)); }
 
 void rebind(Run& run, Name name, ValueRef value) {
+    if (run.front && run.front->find_ref(name)) return run.front->enter(name, std::move(value));
     if (name->global_slot >= 0 || run.shared->find_ref(name)) {
         run.shared->set(name, std::move(value));
     } else {

@@ -29,11 +29,15 @@ struct Run {
     VariableTable* created;  // the run's created names
     std::optional<Value> result;  // the return value when `end` gave one
     bool ended = false;
+    Front* front = nullptr;  // the call's arguments and `self`, when it has them in front
 
-    View view() const { return View{shared, created, true}; }
+    View view() const { return View{shared, created, true, front}; }
 };
 
-BlockResult run_block(const StatementList& statements, VariableTable* shared, VariableTable* created);
+// With a front, the run sees (and rebinds) those bindings before its shared
+// names; the caller owns them: a nested block is handed a copy.
+BlockResult run_block(const StatementList& statements, VariableTable* shared, VariableTable* created,
+                      Front* front = nullptr);
 
 // The pieces of run_block, for a statement that runs one body many times and
 // sets up each pass itself. A pass does what run_block does, in its order:
@@ -56,8 +60,8 @@ void run_statements(Run& run, const StatementList& statements);
 // Name resolution for writes: the bound Value (shared names, then GlobalTable,
 // then created names), or nullptr.
 ValueRef* find_binding(Run& run, Name name);
-// Rebinds a name: in the shared names when it is there (or is a GlobalTable
-// name), otherwise in the created names.
+// Rebinds a name: in the front when it is there, else in the shared names
+// when it is there (or is a GlobalTable name), otherwise in the created names.
 void rebind(Run& run, Name name, ValueRef value);
 // The Value bound to a statement operand name; raises an error when unbound.
 ValueRef bound_operand(Run& run, const Token& token, const char* statement);

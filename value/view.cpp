@@ -9,6 +9,11 @@ VariableTable materialise_view(const View& view, std::size_t room) {
         VariableTable created = view.globals ? without_global_names(*view.created) : *view.created;
         shared = merge_tables(created, shared);
     }
-    if (room > 0) reserve_room(shared, room);
+    if (view.front && view.front->count > 0) {
+        reserve_room(shared, view.front->count + room);
+        for (const Binding& binding : *view.front) shared.set(binding.name, binding.value);
+    } else if (room > 0) {
+        reserve_room(shared, room);
+    }
     return shared;
 }

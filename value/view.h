@@ -1,8 +1,9 @@
 // value/view.h — the names an expression can see: a lookup over up to two tables
 // with the GlobalTable between them.
 //
-// A running block sees its shared names first, then the GlobalTable entries,
-// then its created names. A block's shared names hold a GlobalTable name only
+// A running block sees its call's front bindings (arguments and `self`)
+// first, then its shared names, then the GlobalTable entries, then its
+// created names. A block's shared names hold a GlobalTable name only
 // when the block rebound it, which is why they are searched before the globals.
 // Evaluation never adds or rebinds names through a View; it can change the
 // Values it reaches in place.
@@ -11,13 +12,63 @@
 #include "value/table.h"
 #include "value/value.h"
 
+// The bindings a function call enters in front of everything its body sees:
+// its arguments and `self`. They live in the call's frame rather than in a
+// copy of the caller's table, which the call then shares. A nested block gets
+// a copy of them, as it gets a copy of the table; code run in the same scope
+// (`exec`, `also`) shares them. Names like GlobalTable entries never enter.
+struct Front {
+    static constexpr std::size_t capacity = 6;
+    std::size_t count = 0;
+    bool changed = false;  // a binding was entered since the front was made or reset
+    Binding entries[capacity];
+
+    Front() = default;
+    Front(const Front& other) : count(other.count) {
+        for (std::size_t i = 0; i < count; ++i) entries[i] = other.entries[i];
+    }
+    Front& operator=(const Front&) = delete;
+    // Makes this front a copy of `other` again.
+    void reset(const Front& other) {
+        for (std::size_t i = 0; i < other.count; ++i) entries[i] = other.entries[i];
+        for (std::size_t i = other.count; i < count; ++i) entries[i].value = Ref<Value>();
+        count = other.count;
+        changed = false;
+    }
+
+    const ValueRef* find_ref(Name name) const {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (entries[i].name == name) return &entries[i].value;
+        }
+        return nullptr;
+    }
+    // Replaces the binding of the name, or adds one (the caller makes sure
+    // there is room).
+    void enter(Name name, ValueRef value) {
+        changed = true;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (entries[i].name == name) {
+                entries[i].value = std::move(value);
+                return;
+            }
+        }
+        entries[count++] = Binding{name, std::move(value)};
+    }
+    const Binding* begin() const { return entries; }
+    const Binding* end() const { return entries + count; }
+};
+
 struct View {
     const VariableTable* shared = nullptr;
     const VariableTable* created = nullptr;
     bool globals = true;
+    const Front* front = nullptr;  // searched before the shared names
 
     const ValueRef* find_ref(Name name) const {
         if (!name) return nullptr;
+        if (front) {
+            if (const ValueRef* ref = front->find_ref(name)) return ref;
+        }
         if (shared) {
             if (const ValueRef* ref = shared->find_ref(name)) return ref;
         }
@@ -32,7 +83,7 @@ struct View {
 };
 
 // The view as one table: what a call or a block run receives as "a copy of
-// the view". GlobalTable entries are left implicit. With room, the table is
+// the view", front bindings included. GlobalTable entries are left implicit. With room, the table is
 // its own, with space for that many more entries.
 VariableTable materialise_view(const View& view, std::size_t room = 0);
 
