@@ -5,6 +5,7 @@
 #include "base/error.h"
 #include "base/stack_guard.h"
 #include "interp/compiled_expression.h"
+#include "interp/function_call.h"
 #include "interp/error_context.h"
 #include "interp/evaluate.h"
 #include "interp/path_switch.h"
@@ -89,15 +90,6 @@ const CallShape& call_shape(const Token& call) {
     return *call.call_shape;
 }
 
-Name argument_name_for(const Value& callee, std::size_t index) {
-    if (callee.arg_names().empty()) return argument_name(static_cast<int>(index));
-    if (index >= callee.arg_names().size()) {
-        raise_error("too many arguments: the callee names only " + std::to_string(callee.arg_names().size()) +
-                    " of them");
-    }
-    return callee.arg_names().name(index);
-}
-
 // Evaluates the arguments left to right into new Values entered in the call
 // table under their argument names. The call table may already hold the
 // caller's names: evaluation cannot rebind them, so the order does not show.
@@ -115,11 +107,6 @@ void bind_arguments(VariableTable& call_table, const CallShape& shape, const Val
         }
         call_table.set(argument_name_for(callee, i), std::move(argument));
     }
-}
-
-std::size_t argument_count(const CallShape& shape) {
-    if (!shape.has_arguments || shape.arguments_empty) return 0;
-    return shape.arguments->statements.front().tokens.size();
 }
 
 VariableTable pass_table(const CallShape& shape, const View& view) {
@@ -166,19 +153,6 @@ Value instantiate(const Value& scaffold, VariableTable& call_table) {
     return *object;
 }
 
-// The statements of a function's body, memoised in its shared source text.
-const StatementList& function_body(const SharedText& source) {
-    static const Ref<StatementList> empty_body = split_source("");
-    if (!source.shared) return *empty_body;
-    TextBuffer& buffer = *source.shared;
-    if (!buffer.body_split) {
-        buffer.body_split = buffer.origin ? split_region(*buffer.origin, strip_ends(std::string_view(
-                                                buffer.origin->bytes).substr(buffer.origin_offset, buffer.bytes.size())))
-                                          : split_source(strip_ends(buffer.bytes));
-    }
-    return *buffer.body_split;
-}
-
 Value dispatch(const Value& callee, VariableTable& call_table) {
     switch (callee.type()) {
     case Tag::Func: return run_block(function_body(callee.text()), &call_table, nullptr).value();
@@ -194,62 +168,9 @@ Value dispatch(const Value& callee, VariableTable& call_table) {
     }
 }
 
-Name self_name() {
-    static const Name name = intern_name("self");
-    return name;
-}
-
-// Names like GlobalTable entries stay out of the front, as a block drops them
-// from the table it is handed: the GlobalTable entry is what the callee sees.
-void enter_in_front(Front& front, Name name, ValueRef value) {
-    if (name->global_slot < 0) front.enter(name, std::move(value));
-}
-
-// Whether a call can hand its function the arguments and `self` in a front:
-// they, with the caller's own front, fit in one.
-bool fits_in_front(const CallShape& shape, const Value& callee, const View& view) {
-    if (callee.type() != Tag::Func || shape.has_pass_list) return false;
-    std::size_t count = (view.front ? view.front->count : 0) + argument_count(shape) + (callee.is_method() ? 1 : 0);
-    return count <= Front::capacity;
-}
-
-// The compiled call of a function: the caller's front, then the arguments
-// (evaluated left to right) and `self` enter the callee's front, in front of
-// the caller's view as one table, which is the caller's own table, shared,
-// when the caller created no names. Seen from the body, that is the call table
-// the plain path makes.
-void enter_call_front(Front& front, const CallShape& shape, const Value& callee, const View& view) {
-    std::size_t arguments = argument_count(shape);
-    for (std::size_t i = 0; i < arguments; ++i) {
-        Value scratch;  // an argument read in place is copied before the next one runs
-        const Token& token = shape.arguments->statements.front().tokens[i];
-        const Value& value = evaluate_compiled(compiled_expression(token), view, true, scratch);
-        ValueRef argument = &value == &scratch ? new_ref(std::move(scratch)) : new_ref(value);
-        enter_in_front(front, argument_name_for(callee, i), std::move(argument));
-    }
-    if (callee.is_method() && callee.owner()) enter_in_front(front, self_name(), ValueRef(callee.owner()));
-}
-
-}  // namespace
-
-Value call_function(const Token& call, const View& view) {
-    if (call.text.empty() || call.text.front() != '$') return Value();
-    check_stack_depth();
-    const CallShape& shape = call_shape(call);
-    if (shape.callee.text.empty()) raise_error("call '" + std::string(call.text) + "' has no callee");
-    Value callee = evaluate_token(shape.callee, view, true);
-    if (g_compiled_form && fits_in_front(shape, callee, view)) {
-        Front front = view.front ? Front(*view.front) : Front();
-        enter_call_front(front, shape, callee, view);
-        VariableTable call_table = materialise_view(View{view.shared, view.created, view.globals});
-        try {
-            return run_block(function_body(callee.text()), &call_table, nullptr, front.count > 0 ? &front : nullptr)
-                .value();
-        } catch (VelkError& error) {
-            note_leaving_call(error.trace);
-            throw;
-        }
-    }
+// The call with a table: the view (or the pass-list) as one table, each
+// argument entered, then `self`; the callee is the caller's own copy.
+Value call_with_table(const CallShape& shape, const Value& callee, const View& view) {
     VariableTable call_table =
         shape.has_pass_list ? pass_table(shape, view)
                             : materialise_view(view, argument_count(shape) + (callee.is_method() ? 1 : 0));
@@ -261,4 +182,19 @@ Value call_function(const Token& call, const View& view) {
         note_leaving_call(error.trace);
         throw;
     }
+}
+
+}  // namespace
+
+Value call_function(const Token& call, const View& view) {
+    if (call.text.empty() || call.text.front() != '$') return Value();
+    check_stack_depth();
+    const CallShape& shape = call_shape(call);
+    if (shape.callee.text.empty()) raise_error("call '" + std::string(call.text) + "' has no callee");
+    if (!g_compiled_form) return call_with_table(shape, evaluate_token(shape.callee, view, true), view);
+    Value scratch;
+    const Value& callee = evaluate_compiled(*compiled_call(shape).callee, view, true, scratch);
+    if (fits_in_front(shape, callee, view)) return call_with_front(shape, callee, &callee == &scratch, view);
+    if (&callee == &scratch) return call_with_table(shape, scratch, view);
+    return call_with_table(shape, Value(callee), view);  // a copy: the arguments could change the variable's Value
 }

@@ -1,0 +1,42 @@
+// interp/function_call.h — the pieces of a call that every callee shares, and
+// the compiled call of a function.
+//
+// The compiled call of a function: the caller's front, then the arguments
+// (evaluated left to right) and `self` enter the callee's front, in front of
+// the caller's view as one table, which is the caller's own table, shared,
+// when the caller created no names. Seen from the body, that is the call table
+// the plain path makes: the caller's names, its arguments and `self` entered
+// on top.
+#pragma once
+#include <cstddef>
+#include <vector>
+
+#include "interp/compiled_expression.h"
+#include "syntax/statement.h"
+#include "value/value.h"
+#include "value/view.h"
+
+// The compiled parts of a call, made once per call token.
+struct CompiledCall {
+    const CompiledExpression* callee = nullptr;
+    std::vector<const CompiledExpression*> arguments;  // when every argument compiled
+    bool arguments_compiled = true;
+    bool arguments_may_run_code = false;  // some argument may run code (a call, a block)
+};
+
+const CompiledCall& compiled_call(const CallShape& shape);
+
+std::size_t argument_count(const CallShape& shape);
+// The name the index-th argument binds: the callee's parameter name, else
+// arg0, arg1, ...; raises when the callee names fewer parameters.
+Name argument_name_for(const Value& callee, std::size_t index);
+Name self_name();
+// The statements of a function's body, memoised in its shared source text.
+const StatementList& function_body(const SharedText& source);
+
+// Whether the callee is a function that can be called with a front: no
+// pass-list, and its arguments, `self` and the caller's front fit in one.
+bool fits_in_front(const CallShape& shape, const Value& callee, const View& view);
+// Calls the function; `callee_is_own` says the callee Value is the caller's
+// own scratch rather than a variable's Value read in place.
+Value call_with_front(const CallShape& shape, const Value& callee, bool callee_is_own, const View& view);
