@@ -48,16 +48,12 @@ void set_global_slot(Name name, int slot) { const_cast<NameRecord*>(name)->globa
 
 namespace {
 
-// The first argument names, looked up on every call: a plain array, filled on
-// first use, so the common case is one load.
-constexpr int kFirstArgumentNames = 16;
-Name first_argument_names[kFirstArgumentNames] = {};
-
 }  // namespace
 
-Name argument_name(int index) {
-    if (index < kFirstArgumentNames && first_argument_names[index]) return first_argument_names[index];
+Name g_first_argument_names[kFirstArgumentNames] = {};
+
+Name make_argument_name(int index) {
     Name name = intern_name("arg" + std::to_string(index));
-    if (index < kFirstArgumentNames) first_argument_names[index] = name;
+    if (index < kFirstArgumentNames) g_first_argument_names[index] = name;
     return name;
 }

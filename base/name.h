@@ -28,5 +28,12 @@ inline std::uint64_t name_generation() { return g_name_generation; }
 // Marks a name as a GlobalTable entry (done once by the registry).
 void set_global_slot(Name name, int slot);
 
-// The default names of call arguments: "arg0", "arg1", ...
-Name argument_name(int index);
+// The default names of call arguments: "arg0", "arg1", ... The first ones
+// are kept in a plain array, filled on first use, so the common case is one load.
+constexpr int kFirstArgumentNames = 16;
+extern Name g_first_argument_names[kFirstArgumentNames];
+Name make_argument_name(int index);
+inline Name argument_name(int index) {
+    if (index < kFirstArgumentNames && g_first_argument_names[index]) return g_first_argument_names[index];
+    return make_argument_name(index);
+}

@@ -18,12 +18,12 @@ std::size_t argument_count(const CallShape& shape) {
 }
 
 Name argument_name_for(const Value& callee, std::size_t index) {
-    if (callee.arg_names().empty()) return argument_name(static_cast<int>(index));
-    if (index >= callee.arg_names().size()) {
-        raise_error("too many arguments: the callee names only " + std::to_string(callee.arg_names().size()) +
-                    " of them");
+    const NameList& names = callee.arg_names();
+    if (names.empty()) return argument_name(static_cast<int>(index));
+    if (index >= names.size()) {
+        raise_error("too many arguments: the callee names only " + std::to_string(names.size()) + " of them");
     }
-    return callee.arg_names().name(index);
+    return names.name(index);
 }
 
 // The statements of a function's body, memoised in its shared source text.

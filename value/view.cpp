@@ -3,7 +3,7 @@
 
 #include "value/global_table.h"
 
-VariableTable materialise_view(const View& view, std::size_t room) {
+VariableTable merged_view(const View& view, std::size_t room) {
     VariableTable shared = view.shared ? *view.shared : VariableTable();
     if (view.created && !view.created->empty() && view.created->data != shared.data) {
         VariableTable created = view.globals ? without_global_names(*view.created) : *view.created;

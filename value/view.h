@@ -8,6 +8,8 @@
 // Evaluation never adds or rebinds names through a View; it can change the
 // Values it reaches in place.
 #pragma once
+#include <new>
+
 #include "value/global_table.h"
 #include "value/table.h"
 #include "value/value.h"
@@ -21,19 +23,27 @@ struct Front {
     static constexpr std::size_t capacity = 6;
     std::size_t count = 0;
     bool changed = false;  // a binding was entered since the front was made or reset
-    Binding entries[capacity];
+    union {
+        Binding entries[capacity];  // the first `count` are made
+    };
 
-    Front() = default;
+    Front() {}
     Front(const Front& other) : count(other.count) {
-        for (std::size_t i = 0; i < count; ++i) entries[i] = other.entries[i];
+        for (std::size_t i = 0; i < count; ++i) new (&entries[i]) Binding(other.entries[i]);
     }
     Front& operator=(const Front&) = delete;
+    ~Front() { clear(); }
+
     // Makes this front a copy of `other` again.
     void reset(const Front& other) {
-        for (std::size_t i = 0; i < other.count; ++i) entries[i] = other.entries[i];
-        for (std::size_t i = other.count; i < count; ++i) entries[i].value = Ref<Value>();
+        clear();
+        for (std::size_t i = 0; i < other.count; ++i) new (&entries[i]) Binding(other.entries[i]);
         count = other.count;
         changed = false;
+    }
+    void clear() {
+        for (std::size_t i = 0; i < count; ++i) entries[i].~Binding();
+        count = 0;
     }
 
     const ValueRef* find_ref(Name name) const {
@@ -52,7 +62,8 @@ struct Front {
                 return;
             }
         }
-        entries[count++] = Binding{name, std::move(value)};
+        new (&entries[count]) Binding{name, std::move(value)};
+        ++count;
     }
     const Binding* begin() const { return entries; }
     const Binding* end() const { return entries + count; }
@@ -85,5 +96,11 @@ struct View {
 // The view as one table: what a call or a block run receives as "a copy of
 // the view", front bindings included. GlobalTable entries are left implicit. With room, the table is
 // its own, with space for that many more entries.
-VariableTable materialise_view(const View& view, std::size_t room = 0);
+VariableTable merged_view(const View& view, std::size_t room);
+inline VariableTable materialise_view(const View& view, std::size_t room = 0) {
+    bool only_shared = room == 0 && (!view.front || view.front->count == 0) &&
+                       (!view.created || view.created->empty() || (view.shared && view.created->data == view.shared->data));
+    if (only_shared) return view.shared ? *view.shared : VariableTable();  // shared, not copied
+    return merged_view(view, room);
+}
 
