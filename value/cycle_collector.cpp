@@ -138,12 +138,18 @@ std::size_t free_unreachable(const Graph& graph) {
 }  // namespace
 
 std::size_t collect_cycles() {
+    // The node list keeps its room from one collection to the next: the heap,
+    // and so the graph, is about as large each time.
+    static std::vector<Node> node_room;
     Graph graph;
+    graph.nodes.swap(node_room);
+    graph.nodes.clear();
     build(graph);
     subtract_inner_references(graph);
     mark_reachable(graph);
     give_counts_back(graph);
     std::size_t freed = free_unreachable(graph);
+    graph.nodes.swap(node_room);
     // The next collection is due when as many Values again have been made as
     // are alive now (at least a fixed number): collecting costs time in
     // proportion to the heap, so that keeps it in proportion to the work.

@@ -132,12 +132,6 @@ void Value::drop_empty_extension() {
     }
 }
 
-bool Value::may_refer_to_values() const {
-    bool refers = false;
-    for_each_reference([&refers](const auto*) { refers = true; });
-    return refers;
-}
-
 // ---- construction, copying, release
 
 Value::Value(Tag tag) : payload_() { become(tag); }
@@ -226,6 +220,10 @@ Value& Value::assign_copy(const Value& other) {
 
 Value& Value::assign_moved(Value& other) noexcept {
     if (this == &other) return *this;
+    if (holds_no_reference()) {  // nothing to release, so nothing `other` could live in
+        take_contents(other);
+        return *this;
+    }
     Value incoming(std::move(other));
     Value old(std::move(*this));
     take_contents(incoming);

@@ -310,6 +310,12 @@ void Value::for_each_reference(Visit&& visit) const {
     }
 }
 
+inline bool Value::may_refer_to_values() const {
+    bool refers = false;
+    for_each_reference([&refers](const auto*) { refers = true; });
+    return refers;
+}
+
 // Number of live Values that may carry foreign payload; while it is 0 the
 // per-statement clean-up has nothing to do.
 extern long g_foreign_values;
