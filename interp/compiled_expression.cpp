@@ -315,16 +315,6 @@ inline const Value& read_operand(const CompiledOperand& operand, const View& vie
     return read_form(operand, view, run_blocks, scratch);
 }
 
-// The Value of an operand that is a visible variable or a constant, read in
-// place; nullptr for every other operand (the caller reads it the full way,
-// which looks for the variable again and finds none).
-inline const Value* variable_or_constant(const CompiledOperand& operand, const View& view) {
-    if (Name name = token_name(*operand.token)) {
-        if (const ValueRef* bound = view.find_ref(name)) return bound->get();
-    }
-    return operand.form == OperandForm::Constant ? &operand.constant : nullptr;
-}
-
 // A comparison (or any operation) of two operands, decided on integers
 // without a Value where it can be.
 bool two_operand_truth(const ChainPass& pass, const View& view) {

@@ -76,6 +76,16 @@ const CompiledExpression& compiled_expression(const Token& token);
 const Value& evaluate_compiled(const CompiledExpression& expression, const View& view, bool run_blocks,
                                Value& scratch);
 
+// The Value of an operand that is a visible variable or a constant, read in
+// place; nullptr for every other operand (the caller reads it the full way,
+// which looks for the variable again and finds none).
+inline const Value* variable_or_constant(const CompiledOperand& operand, const View& view) {
+    if (Name name = token_name(*operand.token)) {
+        if (const ValueRef* bound = view.find_ref(name)) return bound->get();
+    }
+    return operand.form == OperandForm::Constant ? &operand.constant : nullptr;
+}
+
 // Whether the expression holds as a condition: its value converted to an
 // integer is not 0. Comparisons of two integers decide without a Value.
 bool compiled_truth(const CompiledExpression& expression, const View& view);

@@ -40,13 +40,18 @@ ValueRef attribute_path_target(Run& run, const Token& target) {
     return current;
 }
 
+// A new Value bound to the target's name in the created names.
+ValueRef created_target(Run& run, Name name, const Token& target) {
+    ValueRef fresh = make_ref<Value>();
+    run.created->set(name ? name : intern_name(target.text), fresh);
+    return fresh;
+}
+
 ValueRef assignment_target(Run& run, const Token& target) {
     if (target.text.front() == '(') return attribute_path_target(run, target);
     Name name = token_name(target);
     if (ValueRef* bound = find_binding(run, name)) return *bound;
-    ValueRef fresh = make_ref<Value>();
-    run.created->set(name ? name : intern_name(target.text), fresh);
-    return fresh;
+    return created_target(run, name, target);
 }
 
 [[noreturn]] void raise_incomplete_assignment(const Statement& statement) {
@@ -136,8 +141,32 @@ const StatementPlan& statement_plan(const Statement& statement) {
     return statement.compiled.put(plan.release());
 }
 
+// The assignment or update of a compiled statement to its target. A value
+// that is a variable or a constant is read in place without an evaluation.
+void assign_compiled(Run& run, const StatementPlan& plan, Value& target) {
+    View view = run.view();
+    const Value* quick = plan.value->single ? variable_or_constant(plan.value->passes.front().operand, view) : nullptr;
+    if (quick) {
+        if (plan.kind == StatementPlan::Kind::Update) return update_in_place(target, *quick, plan.op);
+        target = *quick;
+        return;
+    }
+    Value scratch;
+    const Value& value = evaluate_compiled(*plan.value, view, false, scratch);
+    if (plan.kind == StatementPlan::Kind::Update) return update_in_place(target, value, plan.op);
+    if (&value == &scratch) {
+        target = std::move(scratch);
+    } else {
+        target = value;
+    }
+}
+
 // The compiled statement: decided once, then the value read in place where it
 // can be, and an update of a plain number or string target made in the target.
+// A name's target is used through its table's reference: evaluating the value
+// cannot rebind the run's names (calls and blocks work on copies of its
+// tables), while a member of an object can be replaced by a call, so an
+// attribute path's target is held for the statement.
 void run_compiled_statement(Run& run, const Statement& statement) {
     const StatementPlan& plan = statement_plan(statement);
     switch (plan.kind) {
@@ -147,15 +176,14 @@ void run_compiled_statement(Run& run, const Statement& statement) {
     case StatementPlan::Kind::Assign:
     case StatementPlan::Kind::Update: break;
     }
-    ValueRef target = assignment_target(run, *statement.words.front());
-    Value scratch;
-    const Value& value = evaluate_compiled(*plan.value, run.view(), false, scratch);
-    if (plan.kind == StatementPlan::Kind::Update) return update_in_place(*target, value, plan.op);
-    if (&value == &scratch) {
-        *target = std::move(scratch);
-    } else {
-        *target = value;
+    const Token& target = *statement.words.front();
+    if (target.text.front() == '(') {
+        ValueRef member = attribute_path_target(run, target);
+        return assign_compiled(run, plan, *member);
     }
+    Name name = token_name(target);
+    if (ValueRef* bound = find_binding(run, name)) return assign_compiled(run, plan, **bound);
+    assign_compiled(run, plan, *created_target(run, name, target));
 }
 
 void run_statement(Run& run, const Statement& statement) {
@@ -173,24 +201,12 @@ void run_statement(Run& run, const Statement& statement) {
 
 }  // namespace
 
-namespace {
+int g_block_depth = 0;
 
-// Nested block runs (function bodies, control-flow bodies, inclusions) allowed
-// at once: deep enough for tens of thousands of nested VELK calls, low enough
-// that runaway recursion ends quickly.
-constexpr int max_block_depth = 100000;
-int block_depth = 0;
-
-}  // namespace
-
-BlockDepth::BlockDepth() {
-    if (++block_depth > max_block_depth) {
-        --block_depth;
-        raise_error("recursion too deep");
-    }
+void raise_too_deep() {
+    --g_block_depth;
+    raise_error("recursion too deep");
 }
-
-BlockDepth::~BlockDepth() { --block_depth; }
 
 void run_statements(Run& run, const StatementList& statements) {
     for (const Statement& statement : statements.statements) {

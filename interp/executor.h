@@ -43,9 +43,18 @@ BlockResult run_block(const StatementList& statements, VariableTable* shared, Va
 // sets up each pass itself. A pass does what run_block does, in its order:
 // count_block_run(), then a BlockDepth for the pass, the shared side with
 // drop_global_names, then run_statements.
+//
+// Nested block runs (function bodies, control-flow bodies, inclusions) allowed
+// at once: deep enough for tens of thousands of nested VELK calls, low enough
+// that runaway recursion ends quickly.
+constexpr int max_block_depth = 100000;
+extern int g_block_depth;
+[[noreturn]] void raise_too_deep();  // undoes the step in, then raises "recursion too deep"
 struct BlockDepth {  // one level of block nesting; raises "recursion too deep" past the limit
-    BlockDepth();
-    ~BlockDepth();
+    BlockDepth() {
+        if (++g_block_depth > max_block_depth) raise_too_deep();
+    }
+    ~BlockDepth() { --g_block_depth; }
     BlockDepth(const BlockDepth&) = delete;
     BlockDepth& operator=(const BlockDepth&) = delete;
 };
