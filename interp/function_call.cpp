@@ -8,14 +8,11 @@
 #include <string>
 
 #include "base/error.h"
+#include "base/run_limits.h"
+#include "base/stack_guard.h"
 #include "interp/error_context.h"
 #include "interp/executor.h"
 #include "syntax/splitter.h"
-
-std::size_t argument_count(const CallShape& shape) {
-    if (!shape.has_arguments || shape.arguments_empty) return 0;
-    return shape.arguments->statements.front().tokens.size();
-}
 
 Name argument_name_for(const Value& callee, std::size_t index) {
     const NameList& names = callee.arg_names();
@@ -42,14 +39,6 @@ const StatementList& function_body(const SharedText& source) {
 Name self_name() {
     static const Name name = intern_name("self");
     return name;
-}
-
-// Whether a call can hand its function the arguments and `self` in a front:
-// they, with the caller's own front, fit in one.
-bool fits_in_front(const CallShape& shape, const Value& callee, const View& view) {
-    if (callee.type() != Tag::Func || shape.has_pass_list) return false;
-    std::size_t count = (view.front ? view.front->count : 0) + argument_count(shape) + (callee.is_method() ? 1 : 0);
-    return count <= Front::capacity;
 }
 
 namespace {
@@ -119,7 +108,16 @@ Value call_with_front(const CallShape& shape, const Value& callee, bool callee_i
     SharedText body = function.text();
     VariableTable call_table = materialise_view(View{view.shared, view.created, view.globals});
     try {
-        return run_block(function_body(body), &call_table, nullptr, front.count > 0 ? &front : nullptr).value();
+        // The body's block run, set up here (its steps in run_block's order),
+        // so that its result is taken straight from the run.
+        check_stack_depth();
+        count_block_run();
+        BlockDepth depth;
+        VariableTable created;
+        drop_global_names(call_table);
+        Run run{&call_table, &created, std::nullopt, false, front.count > 0 ? &front : nullptr};
+        run_statements(run, function_body(body));
+        return run.result ? std::move(*run.result) : make_integer(0);
     } catch (VelkError& error) {
         note_leaving_call(error.trace);
         throw;

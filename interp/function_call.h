@@ -26,7 +26,10 @@ struct CompiledCall {
 
 const CompiledCall& compiled_call(const CallShape& shape);
 
-std::size_t argument_count(const CallShape& shape);
+inline std::size_t argument_count(const CallShape& shape) {
+    if (!shape.has_arguments || shape.arguments_empty) return 0;
+    return shape.arguments->statements.front().tokens.size();
+}
 // The name the index-th argument binds: the callee's parameter name, else
 // arg0, arg1, ...; raises when the callee names fewer parameters.
 Name argument_name_for(const Value& callee, std::size_t index);
@@ -36,7 +39,11 @@ const StatementList& function_body(const SharedText& source);
 
 // Whether the callee is a function that can be called with a front: no
 // pass-list, and its arguments, `self` and the caller's front fit in one.
-bool fits_in_front(const CallShape& shape, const Value& callee, const View& view);
+inline bool fits_in_front(const CallShape& shape, const Value& callee, const View& view) {
+    if (callee.type() != Tag::Func || shape.has_pass_list) return false;
+    std::size_t count = (view.front ? view.front->count : 0) + argument_count(shape) + (callee.is_method() ? 1 : 0);
+    return count <= Front::capacity;
+}
 // Calls the function; `callee_is_own` says the callee Value is the caller's
 // own scratch rather than a variable's Value read in place.
 Value call_with_front(const CallShape& shape, const Value& callee, bool callee_is_own, const View& view);
