@@ -88,7 +88,8 @@ void run_compiled_until(Run& run, const Token& condition, const StatementList& b
     check_stack_depth();
     VariableTable table = block_table(run);
     FrontCopy front(run);  // a snapshot too: made anew for a pass after one that rebound in it
-    while (holds(condition, run)) {
+    const CompiledExpression& compiled_condition = compiled_expression(condition);
+    while (compiled_truth(compiled_condition, run.view())) {
         count_block_run();
         BlockDepth depth;
         VariableTable snapshot = table;
