@@ -62,15 +62,6 @@ bool propagate_end(Run& run, BlockResult& body) {
 
 }  // namespace
 
-void run_compare(Run& run, const Statement& statement) {
-    require_operands(statement, 2, "compare (condition) { block }");
-    if (!holds(*statement.words[1], run)) return;
-    VariableTable table = block_table(run);
-    FrontCopy front(run);
-    BlockResult body = run_block(split_inner(*statement.words[2]), &table, nullptr, front.get());
-    propagate_end(run, body);
-}
-
 namespace {
 
 // Ends the enclosing run when a pass of a body ended with `end`; true when it did.
@@ -80,6 +71,35 @@ bool pass_ended(Run& run, Run& pass) {
     run.result = std::move(pass.result);
     return true;
 }
+
+// The compiled compare: the body's block run, set up in place (run_block's
+// steps in its order), on a table of its own and a copy of the front.
+void run_compiled_compare_body(Run& run, const StatementList& body) {
+    VariableTable table = block_table(run);
+    FrontCopy front(run);
+    check_stack_depth();
+    count_block_run();
+    BlockDepth depth;
+    VariableTable created;
+    drop_global_names(table);
+    Run inner{&table, &created, std::nullopt, false, front.get()};
+    run_statements(inner, body);
+    pass_ended(run, inner);
+}
+
+}  // namespace
+
+void run_compare(Run& run, const Statement& statement) {
+    require_operands(statement, 2, "compare (condition) { block }");
+    if (!holds(*statement.words[1], run)) return;
+    if (g_compiled_form) return run_compiled_compare_body(run, split_inner(*statement.words[2]));
+    VariableTable table = block_table(run);
+    FrontCopy front(run);
+    BlockResult body = run_block(split_inner(*statement.words[2]), &table, nullptr, front.get());
+    propagate_end(run, body);
+}
+
+namespace {
 
 // The compiled until: each pass is the body's block run, set up in place. The
 // shared side of a pass is a snapshot of the loop table, whose rebindings end
