@@ -196,6 +196,13 @@ void apply_to(Value& out, const Value& left, const Value& right, Op op) {
         std::int64_t result;
         if (integer_operation(op, left.int_value(), right.int_value(), result)) return set_integer(out, result);
     }
+    if (op == Op::Member && left_tag == Tag::Scaffold && right_tag == Tag::String && &out != &left) {
+        // The member copied straight into the result (a missing one raises below).
+        if (const ValueRef* member = left.attributes().find_ref(name_of_text(right.text()))) {
+            out = **member;
+            return;
+        }
+    }
     if (&out == &left && out.is_plain()) {
         if (op == Op::Plus && left_tag == Tag::String && right_tag == Tag::String) {
             check_allocation(left.text().size(), right.text().size());
