@@ -34,16 +34,24 @@ const Name element_name = intern_name("element");  // the name table is made on 
 // Where a pass of `each` binds `element`: in the front when the front holds
 // the name (it would hide the table's), else in the loop table. A pass rebinds
 // only names already bound, so that stays so for the whole loop.
+// In the table, the binding made by the last pass is replaced in place while
+// the table is the loop's own and still holds it at the same place.
 struct ElementPlace {
     Name name;
     VariableTable& table;
     Front* front;
+    std::size_t last_place = 0;
     ElementPlace(VariableTable& loop_table, Front* loop_front) : name(element_name), table(loop_table) {
         front = loop_front && loop_front->find_ref(name) ? loop_front : nullptr;
     }
     void bind(ValueRef element) {
         if (front) return front->enter(name, std::move(element));
+        if (table.data.unique() && last_place < table.size() && table.data->entries[last_place].name == name) {
+            table.data->entries[last_place].value = std::move(element);
+            return;
+        }
         table.set(name, std::move(element));
+        for (last_place = 0; table.begin()[last_place].name != name;) ++last_place;
     }
 };
 

@@ -252,7 +252,7 @@ void rebind(Run& run, Name name, ValueRef value) {
     }
 }
 
-ValueRef bound_operand(Run& run, const Token& token, const char* statement) {
+ValueRef& bound_operand(Run& run, const Token& token, const char* statement) {
     ValueRef* bound = find_binding(run, token_name(token));
     if (!bound) raise_error(std::string(statement) + ": '" + std::string(token.text) + "' is bound nowhere");
     return *bound;

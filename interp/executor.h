@@ -72,8 +72,10 @@ ValueRef* find_binding(Run& run, Name name);
 // Rebinds a name: in the front when it is there, else in the shared names
 // when it is there (or is a GlobalTable name), otherwise in the created names.
 void rebind(Run& run, Name name, ValueRef value);
-// The Value bound to a statement operand name; raises an error when unbound.
-ValueRef bound_operand(Run& run, const Token& token, const char* statement);
+// The binding of a statement operand name; raises an error when unbound.
+// Callers that run code before they are done with the Value hold a copy of
+// the reference.
+ValueRef& bound_operand(Run& run, const Token& token, const char* statement);
 
 // The operand tokens of a statement after its keyword; raises a clear error
 // naming the statement when fewer than `count` are present.

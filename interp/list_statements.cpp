@@ -34,17 +34,34 @@ void run_list(Run& run, const Statement& statement) {
     rebind(run, result_name(*statement.words[1]), new_ref(make_list({})));
 }
 
+namespace {
+
+// The compiled add: the list is used through its table's reference (the
+// value's evaluation cannot rebind the run's names), and a value that is a
+// variable or a constant is read in place before it is copied into the list.
+void run_compiled_add(Run& run, const Statement& statement) {
+    Value& target = *bound_operand(run, *statement.words[1], "add");
+    const CompiledExpression& expression = compiled_expression(*statement.words[2]);
+    View view = run.view();
+    const Value* quick = expression.single ? variable_or_constant(expression.passes.front().operand, view) : nullptr;
+    ValueRef element;
+    if (quick) {
+        element = new_ref(*quick);
+    } else {
+        Value scratch;
+        const Value& value = evaluate_compiled(expression, view, true, scratch);
+        element = &value == &scratch ? new_ref(std::move(scratch)) : new_ref(value);
+    }
+    target.items_to_change().push_back(std::move(element));
+}
+
+}  // namespace
+
 void run_add(Run& run, const Statement& statement) {
     require_operands(statement, 2, "add list value");
+    if (g_compiled_form) return run_compiled_add(run, statement);
     ValueRef target = bound_operand(run, *statement.words[1], "add");
-    ValueRef element;
-    if (g_compiled_form) {
-        Value scratch;
-        const Value& value = evaluate_compiled(compiled_expression(*statement.words[2]), run.view(), true, scratch);
-        element = &value == &scratch ? new_ref(std::move(scratch)) : new_ref(value);
-    } else {
-        element = new_ref(evaluate_token(*statement.words[2], run.view(), true));
-    }
+    ValueRef element = new_ref(evaluate_token(*statement.words[2], run.view(), true));
     target->items_to_change().push_back(std::move(element));
 }
 
