@@ -97,14 +97,9 @@ void bind_arguments(VariableTable& call_table, const CallShape& shape, const Val
     if (!shape.has_arguments || shape.arguments_empty) return;
     const auto& tokens = shape.arguments->statements.front().tokens;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
-        ValueRef argument;
-        if (g_compiled_form) {
-            Value scratch;  // an argument read in place is copied before the next one runs
-            const Value& value = evaluate_compiled(compiled_expression(tokens[i]), view, true, scratch);
-            argument = &value == &scratch ? new_ref(std::move(scratch)) : new_ref(value);
-        } else {
-            argument = new_ref(evaluate_token(tokens[i], view, true));
-        }
+        // An argument read in place is copied before the next one runs.
+        ValueRef argument = g_compiled_form ? evaluate_compiled_ref(compiled_expression(tokens[i]), view, true)
+                                            : new_ref(evaluate_token(tokens[i], view, true));
         call_table.set(argument_name_for(callee, i), std::move(argument));
     }
 }

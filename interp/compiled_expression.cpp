@@ -379,6 +379,12 @@ const Value& evaluate_compiled(const CompiledExpression& expression, const View&
     return evaluate_chain(expression, view, run_blocks, scratch);
 }
 
+ValueRef evaluate_compiled_ref(const CompiledExpression& expression, const View& view, bool run_blocks) {
+    Value scratch;
+    const Value& value = evaluate_compiled(expression, view, run_blocks, scratch);
+    return &value == &scratch ? new_ref(std::move(scratch)) : new_ref(value);
+}
+
 bool compiled_truth(const CompiledExpression& expression, const View& view) {
     if (expression.passes.size() == 1) {
         const ChainPass& pass = expression.passes.front();

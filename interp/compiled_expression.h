@@ -76,6 +76,10 @@ const CompiledExpression& compiled_expression(const Token& token);
 const Value& evaluate_compiled(const CompiledExpression& expression, const View& view, bool run_blocks,
                                Value& scratch);
 
+// Evaluates into a new Value of its own (an argument, a list element): the
+// scratch result moved there, a result read in place copied.
+ValueRef evaluate_compiled_ref(const CompiledExpression& expression, const View& view, bool run_blocks);
+
 // The Value of an operand that is a visible variable or a constant, read in
 // place; nullptr for every other operand (the caller reads it the full way,
 // which looks for the variable again and finds none).

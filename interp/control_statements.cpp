@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "base/error.h"
-#include "base/run_limits.h"
 #include "base/stack_guard.h"
 #include "interp/evaluate.h"
 #include "interp/compiled_expression.h"
@@ -37,21 +36,19 @@ const Name element_name = intern_name("element");  // the name table is made on 
 // In the table, the binding made by the last pass is replaced in place while
 // the table is the loop's own and still holds it at the same place.
 struct ElementPlace {
-    Name name;
     VariableTable& table;
     Front* front;
     std::size_t last_place = 0;
-    ElementPlace(VariableTable& loop_table, Front* loop_front) : name(element_name), table(loop_table) {
-        front = loop_front && loop_front->find_ref(name) ? loop_front : nullptr;
-    }
+    ElementPlace(VariableTable& loop_table, Front* loop_front)
+        : table(loop_table), front(loop_front && loop_front->find_ref(element_name) ? loop_front : nullptr) {}
     void bind(ValueRef element) {
-        if (front) return front->enter(name, std::move(element));
-        if (table.data.unique() && last_place < table.size() && table.data->entries[last_place].name == name) {
+        if (front) return front->enter(element_name, std::move(element));
+        if (table.data.unique() && last_place < table.size() && table.data->entries[last_place].name == element_name) {
             table.data->entries[last_place].value = std::move(element);
             return;
         }
-        table.set(name, std::move(element));
-        for (last_place = 0; table.begin()[last_place].name != name;) ++last_place;
+        table.set(element_name, std::move(element));
+        for (last_place = 0; table.begin()[last_place].name != element_name;) ++last_place;
     }
 };
 
@@ -60,39 +57,26 @@ bool holds(const Token& condition, const Run& run) {
     return integer_of(evaluate_token(condition, run.view(), true)) != 0;
 }
 
-// Passes an `end` of the body on to the enclosing run; true when it happened.
-bool propagate_end(Run& run, BlockResult& body) {
-    if (!body.ended) return false;
+// Passes an `end` of a body on to the enclosing run; true when it happened.
+bool propagate_end(Run& run, bool ended, std::optional<Value>& returned) {
+    if (!ended) return false;
     run.ended = true;
-    run.result = std::move(body.returned);
+    run.result = std::move(returned);
     return true;
 }
+bool propagate_end(Run& run, BlockResult& body) { return propagate_end(run, body.ended, body.returned); }
+bool propagate_end(Run& run, Run& pass) { return propagate_end(run, pass.ended, pass.result); }
 
-}  // namespace
-
-namespace {
-
-// Ends the enclosing run when a pass of a body ended with `end`; true when it did.
-bool pass_ended(Run& run, Run& pass) {
-    if (!pass.ended) return false;
-    run.ended = true;
-    run.result = std::move(pass.result);
-    return true;
-}
-
-// The compiled compare: the body's block run, set up in place (run_block's
-// steps in its order), on a table of its own and a copy of the front.
+// The compiled compare: the body's block run, set up in place, on a table of
+// its own and a copy of the front.
 void run_compiled_compare_body(Run& run, const StatementList& body) {
     VariableTable table = block_table(run);
     FrontCopy front(run);
     check_stack_depth();
-    count_block_run();
-    BlockDepth depth;
     VariableTable created;
-    drop_global_names(table);
     Run inner{&table, &created, std::nullopt, false, front.get()};
-    run_statements(inner, body);
-    pass_ended(run, inner);
+    run_pass(inner, body);
+    propagate_end(run, inner);
 }
 
 }  // namespace
@@ -102,8 +86,7 @@ void run_compare(Run& run, const Statement& statement) {
     if (!holds(*statement.words[1], run)) return;
     if (g_compiled_form) return run_compiled_compare_body(run, split_inner(*statement.words[2]));
     VariableTable table = block_table(run);
-    FrontCopy front(run);
-    BlockResult body = run_block(split_inner(*statement.words[2]), &table, nullptr, front.get());
+    BlockResult body = run_block(split_inner(*statement.words[2]), &table, nullptr);
     propagate_end(run, body);
 }
 
@@ -118,14 +101,11 @@ void run_compiled_until(Run& run, const Token& condition, const StatementList& b
     FrontCopy front(run);  // a snapshot too: made anew for a pass after one that rebound in it
     const CompiledExpression& compiled_condition = compiled_expression(condition);
     while (compiled_truth(compiled_condition, run.view())) {
-        count_block_run();
-        BlockDepth depth;
         VariableTable snapshot = table;
-        drop_global_names(snapshot);
         if (front.front && front.front->changed) front.front->reset(*run.front);
         Run pass{&snapshot, &table, std::nullopt, false, front.get()};
-        run_statements(pass, body);
-        if (pass_ended(run, pass)) return;
+        run_pass(pass, body);
+        if (propagate_end(run, pass)) return;
     }
 }
 
@@ -138,8 +118,7 @@ void run_until(Run& run, const Statement& statement) {
     if (g_compiled_form) return run_compiled_until(run, condition, split_inner(block));
     VariableTable table = block_table(run);
     while (holds(condition, run)) {
-        FrontCopy front(run);
-        BlockResult body = run_block(split_inner(block), &table, &table, front.get());
+        BlockResult body = run_block(split_inner(block), &table, &table);
         if (propagate_end(run, body)) return;
     }
 }
@@ -163,16 +142,12 @@ void run_compiled_each(Run& run, const Statement& statement) {
     check_stack_depth();
     for (std::size_t i = 0; i < count; ++i) {
         element.bind(is_string ? new_ref(make_string(std::string(1, text[i]))) : items[i]);
-        // The pass is the body's block run, set up in place: the loop table is
-        // its shared side (its rebindings stay for the next pass), its created
-        // names are its own.
-        count_block_run();
-        BlockDepth depth;
-        drop_global_names(table);
+        // The loop table is the pass's shared side (its rebindings stay for
+        // the next pass); its created names are its own.
         VariableTable created;
         Run pass{&table, &created, std::nullopt, false, front.get()};
-        run_statements(pass, body_statements);
-        if (pass_ended(run, pass)) return;
+        run_pass(pass, body_statements);
+        if (propagate_end(run, pass)) return;
     }
 }
 
@@ -190,11 +165,9 @@ void run_each(Run& run, const Statement& statement) {
         elements.assign(collection.items().begin(), collection.items().end());
     }
     VariableTable table = block_table(run);
-    FrontCopy front(run);
-    ElementPlace place(table, front.get());
     for (ValueRef& element : elements) {
-        place.bind(element);
-        BlockResult body = run_block(split_inner(*statement.words[2]), &table, nullptr, front.get());
+        table.set(element_name, element);
+        BlockResult body = run_block(split_inner(*statement.words[2]), &table, nullptr);
         if (propagate_end(run, body)) return;
     }
 }

@@ -73,9 +73,9 @@ std::size_t edit_distance(std::string_view a, std::string_view b) {
 std::string similar_name(std::string_view wanted, const View& view) {
     std::string best;
     std::size_t best_distance = wanted.size() / 3 + 1;
-    auto consider = [&](const VariableTable* table) {
-        if (!table) return;
-        for (const Binding& binding : *table) {
+    auto consider = [&](const auto* bindings) {  // a table or a front
+        if (!bindings) return;
+        for (const Binding& binding : *bindings) {
             const std::string& name = binding.name->text;
             std::size_t distance = edit_distance(wanted, name);
             if (distance < best_distance || (distance == best_distance && !best.empty() && name < best)) {
@@ -84,11 +84,7 @@ std::string similar_name(std::string_view wanted, const View& view) {
             }
         }
     };
-    if (view.front) {
-        VariableTable front;
-        for (const Binding& binding : *view.front) front.set(binding.name, binding.value);
-        consider(&front);
-    }
+    consider(view.front);
     consider(view.shared);
     if (view.globals) consider(&global_table());
     consider(view.created);

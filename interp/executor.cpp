@@ -225,8 +225,6 @@ void run_statements(Run& run, const StatementList& statements) {
 
 BlockResult run_block(const StatementList& statements, VariableTable* shared, VariableTable* created, Front* front) {
     check_stack_depth();
-    count_block_run();  // every loop turn and call runs a block: a budget of runs ends any program
-    BlockDepth depth;
     VariableTable local_shared;
     VariableTable local_created;
     if (shared && shared == created) {
@@ -235,9 +233,8 @@ BlockResult run_block(const StatementList& statements, VariableTable* shared, Va
     }
     if (!shared) shared = &local_shared;
     if (!created) created = &local_created;
-    drop_global_names(*shared);
     Run run{shared, created, std::nullopt, false, front};
-    run_statements(run, statements);
+    run_pass(run, statements);  // every loop turn and call runs a block: a budget of runs ends any program
     return BlockResult{std::move(run.result), run.ended};
 }
 

@@ -11,6 +11,8 @@
 #pragma once
 #include <optional>
 
+#include "base/run_limits.h"
+
 #include "syntax/statement.h"
 #include "value/value.h"
 #include "value/view.h"
@@ -39,10 +41,8 @@ struct Run {
 BlockResult run_block(const StatementList& statements, VariableTable* shared, VariableTable* created,
                       Front* front = nullptr);
 
-// The pieces of run_block, for a statement that runs one body many times and
-// sets up each pass itself. A pass does what run_block does, in its order:
-// count_block_run(), then a BlockDepth for the pass, the shared side with
-// drop_global_names, then run_statements.
+// The pieces of run_block, for a statement or a call that sets up the tables
+// of a block run itself (see run_pass).
 //
 // Nested block runs (function bodies, control-flow bodies, inclusions) allowed
 // at once: deep enough for tens of thousands of nested VELK calls, low enough
@@ -65,6 +65,16 @@ inline void drop_global_names(VariableTable& shared) {
 }
 // Runs the statements in order until the last or an `end`.
 void run_statements(Run& run, const StatementList& statements);
+// A block run on tables the caller has set up (after its stack check): a run
+// counted against the budget, one level of nesting, the GlobalTable names
+// dropped from the shared side, then the statements. An `end` is left in the
+// run's result.
+inline void run_pass(Run& pass, const StatementList& statements) {
+    count_block_run();
+    BlockDepth depth;
+    drop_global_names(*pass.shared);
+    run_statements(pass, statements);
+}
 
 // Name resolution for writes: the bound Value (shared names, then GlobalTable,
 // then created names), or nullptr.

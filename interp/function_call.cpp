@@ -8,7 +8,6 @@
 #include <string>
 
 #include "base/error.h"
-#include "base/run_limits.h"
 #include "base/stack_guard.h"
 #include "interp/error_context.h"
 #include "interp/executor.h"
@@ -60,9 +59,8 @@ void enter_call_front(Front& front, const CallShape& shape, const Value& callee,
     const CompiledCall& call = compiled_call(shape);
     std::size_t arguments = argument_count(shape);
     for (std::size_t i = 0; i < arguments; ++i) {
-        Value scratch;  // an argument read in place is copied before the next one runs
-        const Value& value = evaluate_compiled(argument_expression(call, shape, i), view, true, scratch);
-        ValueRef argument = &value == &scratch ? new_ref(std::move(scratch)) : new_ref(value);
+        // An argument read in place is copied before the next one runs.
+        ValueRef argument = evaluate_compiled_ref(argument_expression(call, shape, i), view, true);
         enter_in_front(front, argument_name_for(callee, i), std::move(argument));
     }
     if (callee.is_method() && callee.owner()) enter_in_front(front, self_name(), ValueRef(callee.owner()));
@@ -108,15 +106,12 @@ Value call_with_front(const CallShape& shape, const Value& callee, bool callee_i
     SharedText body = function.text();
     VariableTable call_table = materialise_view(View{view.shared, view.created, view.globals});
     try {
-        // The body's block run, set up here (its steps in run_block's order),
-        // so that its result is taken straight from the run.
+        // The body's block run, set up here so that its result is taken
+        // straight from the run.
         check_stack_depth();
-        count_block_run();
-        BlockDepth depth;
         VariableTable created;
-        drop_global_names(call_table);
         Run run{&call_table, &created, std::nullopt, false, front.count > 0 ? &front : nullptr};
-        run_statements(run, function_body(body));
+        run_pass(run, function_body(body));
         return run.result ? std::move(*run.result) : make_integer(0);
     } catch (VelkError& error) {
         note_leaving_call(error.trace);

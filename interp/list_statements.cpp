@@ -44,14 +44,7 @@ void run_compiled_add(Run& run, const Statement& statement) {
     const CompiledExpression& expression = compiled_expression(*statement.words[2]);
     View view = run.view();
     const Value* quick = expression.single ? variable_or_constant(expression.passes.front().operand, view) : nullptr;
-    ValueRef element;
-    if (quick) {
-        element = new_ref(*quick);
-    } else {
-        Value scratch;
-        const Value& value = evaluate_compiled(expression, view, true, scratch);
-        element = &value == &scratch ? new_ref(std::move(scratch)) : new_ref(value);
-    }
+    ValueRef element = quick ? new_ref(*quick) : evaluate_compiled_ref(expression, view, true);
     target.items_to_change().push_back(std::move(element));
 }
 

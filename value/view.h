@@ -1,5 +1,5 @@
-// value/view.h — the names an expression can see: a lookup over up to two tables
-// with the GlobalTable between them.
+// value/view.h — the names an expression can see: a lookup over a call's front
+// bindings and up to two tables, with the GlobalTable between the tables.
 //
 // A running block sees its call's front bindings (arguments and `self`)
 // first, then its shared names, then the GlobalTable entries, then its
@@ -28,17 +28,14 @@ struct Front {
     };
 
     Front() {}
-    Front(const Front& other) : count(other.count) {
-        for (std::size_t i = 0; i < count; ++i) new (&entries[i]) Binding(other.entries[i]);
-    }
+    Front(const Front& other) { copy_entries(other); }
     Front& operator=(const Front&) = delete;
     ~Front() { clear(); }
 
     // Makes this front a copy of `other` again.
     void reset(const Front& other) {
         clear();
-        for (std::size_t i = 0; i < other.count; ++i) new (&entries[i]) Binding(other.entries[i]);
-        count = other.count;
+        copy_entries(other);
         changed = false;
     }
     void clear() {
@@ -67,6 +64,12 @@ struct Front {
     }
     const Binding* begin() const { return entries; }
     const Binding* end() const { return entries + count; }
+
+private:
+    void copy_entries(const Front& other) {  // into an empty front
+        for (std::size_t i = 0; i < other.count; ++i) new (&entries[i]) Binding(other.entries[i]);
+        count = other.count;
+    }
 };
 
 struct View {
@@ -94,8 +97,8 @@ struct View {
 };
 
 // The view as one table: what a call or a block run receives as "a copy of
-// the view", front bindings included. GlobalTable entries are left implicit. With room, the table is
-// its own, with space for that many more entries.
+// the view", front bindings included. GlobalTable entries are left implicit.
+// With room, the table is its own, with space for that many more entries.
 VariableTable merged_view(const View& view, std::size_t room);
 inline VariableTable materialise_view(const View& view, std::size_t room = 0) {
     bool only_shared = room == 0 && (!view.front || view.front->count == 0) &&
