@@ -29,6 +29,7 @@ Name intern_name(std::string_view text) {
     if (found != table.by_text.end()) return found->second;
     auto record = std::make_unique<NameRecord>();
     record->text = std::string(text);
+    record->bit = std::uint64_t{1} << (table.records.size() % 64);
     NameRecord* raw = record.get();
     table.records.push_back(std::move(record));
     table.by_text.emplace(std::string_view(raw->text), raw);

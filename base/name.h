@@ -10,6 +10,9 @@
 struct NameRecord {
     std::string text;
     int global_slot = -1;  // index into the GlobalTable's values, -1 for ordinary names
+    // One of 64 bits, given out in turn: a table ORs in the bits of the names
+    // it holds, so a lookup of a name whose bit is clear misses at once.
+    std::uint64_t bit = 0;
 };
 
 using Name = const NameRecord*;

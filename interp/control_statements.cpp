@@ -15,7 +15,8 @@ namespace {
 
 // Every binding of the shared names, with the created names entered on top.
 VariableTable block_table(const Run& run) {
-    if (run.created->data == run.shared->data) return *run.shared;  // one table merged with itself is itself
+    // A table merged with nothing, or with itself, is itself.
+    if (run.created->empty() || run.created->data == run.shared->data) return *run.shared;
     return merge_tables(*run.shared, without_global_names(*run.created));
 }
 

@@ -210,9 +210,17 @@ void raise_too_deep() {
 
 void run_statements(Run& run, const StatementList& statements) {
     for (const Statement& statement : statements.statements) {
+        if (statement.words.empty()) {
+            // Nothing runs here: with no foreign Values the checks below would
+            // find the same as before the next statement, so they wait for it.
+            if (g_foreign_values > 0) {
+                collect_cycles_when_due();
+                normalise_visible(run);
+            }
+            continue;
+        }
         collect_cycles_when_due();
         if (g_foreign_values > 0) normalise_visible(run);
-        if (statement.words.empty()) continue;
         try {
             run_statement(run, statement);
         } catch (VelkError& error) {

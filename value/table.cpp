@@ -46,6 +46,7 @@ void VariableTable::set(Name name, Ref<Value> value) {
         it->value = std::move(value);
     } else {
         entries.insert(it, Binding{name, std::move(value)});
+        data->name_bits |= name->bit;
     }
 }
 
@@ -78,6 +79,7 @@ void reserve_room(VariableTable& table, std::size_t room) {
     if (table.data) {
         fresh->entries = table.data->entries;  // keeps the reserved capacity
         fresh->has_global_names = table.data->has_global_names;
+        fresh->name_bits = table.data->name_bits;
     }
     table.data = std::move(fresh);
 }
@@ -95,6 +97,7 @@ VariableTable without_global_names(const VariableTable& table) {
     if (!table.data || !table.data->has_global_names) return table;
     VariableTable result;
     result.data = make_ref<TableData>();
+    result.data->name_bits = table.data->name_bits;
     for (const Binding& binding : table) {
         if (binding.name->global_slot < 0) result.data->entries.push_back(binding);
     }
@@ -107,6 +110,7 @@ VariableTable merge_tables(const VariableTable& under, const VariableTable& over
     VariableTable result;
     result.data = make_ref<TableData>();
     result.data->has_global_names = under.data->has_global_names || over.data->has_global_names;
+    result.data->name_bits = under.data->name_bits | over.data->name_bits;
     auto& out = result.data->entries;
     out.reserve(under.size() + over.size());
     const Binding* a = under.begin();

@@ -26,6 +26,7 @@ struct TableData : RefCounted {
     static void operator delete(void* block) { small_free(block, sizeof(TableData)); }
 
     BindingVector entries;  // sorted by name address
+    std::uint64_t name_bits = 0;    // the bits of every name entered (and perhaps some no longer held)
     bool has_global_names = false;  // some entry is named like a GlobalTable entry
     bool in_collection = false;     // taken into the cycle collector's graph
 
@@ -47,7 +48,7 @@ struct VariableTable {
 
     Value* find(Name name) const;             // nullptr when absent
     const Ref<Value>* find_ref(Name name) const {
-        if (!data || !name) return nullptr;
+        if (!data || !name || !(data->name_bits & name->bit)) return nullptr;
         const Binding* first = data->entries.data();
         std::size_t count = data->entries.size();
         if (count > kScannedTableSize) return search(name);

@@ -174,4 +174,27 @@ TEST(VariableTable, CopiesAreIndependentTables) {
     EXPECT_EQ(merged.size(), 2u);
 }
 
+// More names than a table's name bits tell apart: every table made from
+// others (a copy grown, a merge, one without global names, an erase) still
+// finds each of its names and none it does not hold.
+TEST(VariableTable, FindsEveryNameAfterCopiesMergesAndErases) {
+    VariableTable odd, even;
+    for (int i = 0; i < 150; ++i) table_set(i % 2 ? odd : even, "bits" + std::to_string(i), new_ref(make_integer(i)));
+    VariableTable grown = odd;
+    reserve_room(grown, 3);
+    VariableTable merged = merge_tables(odd, even);
+    VariableTable filtered = without_global_names(merged);
+    VariableTable erased = merged;
+    erased.erase(find_name("bits7"));
+    for (int i = 0; i < 150; ++i) {
+        std::string name = "bits" + std::to_string(i);
+        EXPECT_EQ(table_find(grown, name) != nullptr, i % 2 == 1) << name;
+        ASSERT_NE(table_find(merged, name), nullptr) << name;
+        EXPECT_EQ(table_find(merged, name)->int_value(), i);
+        EXPECT_NE(table_find(filtered, name), nullptr) << name;
+        EXPECT_EQ(table_find(erased, name) != nullptr, i != 7) << name;
+    }
+    EXPECT_EQ(table_find(merged, "bits150"), nullptr);
+}
+
 }  // namespace
