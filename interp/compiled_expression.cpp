@@ -165,13 +165,7 @@ std::unique_ptr<CompiledExpression> compile(const Token& token) {
     raise_error("operator '" + std::string(pass.op_token->text) + "' has no right operand");
 }
 
-void set_integer(Value& out, std::int64_t number) {
-    if (out.type() == Tag::Integer && out.is_plain()) {
-        out.set_int_value(number);
-    } else {
-        out = make_integer(number);
-    }
-}
+void set_integer(Value& out, std::int64_t number) { out.become_integer(number); }
 
 bool is_arithmetic(Op op) { return op == Op::Plus || op == Op::Minus || op == Op::Times; }
 
@@ -380,9 +374,12 @@ const Value& evaluate_compiled(const CompiledExpression& expression, const View&
 }
 
 ValueRef evaluate_compiled_ref(const CompiledExpression& expression, const View& view, bool run_blocks) {
-    Value scratch;
-    const Value& value = evaluate_compiled(expression, view, run_blocks, scratch);
-    return &value == &scratch ? new_ref(std::move(scratch)) : new_ref(value);
+    // The new Value is the evaluation's scratch: it holds a whole Value at
+    // every moment, so a collection during a call inside sees a live one.
+    ValueRef fresh = make_ref<Value>();
+    const Value& value = evaluate_compiled(expression, view, run_blocks, *fresh);
+    if (&value != fresh.get()) *fresh = value;
+    return fresh;
 }
 
 bool compiled_truth(const CompiledExpression& expression, const View& view) {

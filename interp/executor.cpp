@@ -81,9 +81,10 @@ void run_assignment(Run& run, const Statement& statement) {
 void run_end(Run& run, const Statement& statement) {
     if (statement.words.size() > 1) {
         if (g_compiled_form) {
-            Value scratch;
-            const Value& value = evaluate_compiled(compiled_expression(*statement.words[1]), run.view(), true, scratch);
-            run.result.emplace(&value == &scratch ? std::move(scratch) : value);
+            // Evaluated straight into the run's result; a value read in place is copied there.
+            Value& result = run.result.emplace();
+            const Value& value = evaluate_compiled(compiled_expression(*statement.words[1]), run.view(), true, result);
+            if (&value != &result) result = value;
         } else {
             run.result.emplace(evaluate_token(*statement.words[1], run.view(), true));
         }

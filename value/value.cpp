@@ -451,6 +451,8 @@ Value make_integer(std::int64_t number) {
     return v;
 }
 
+void Value::become_integer_by_assignment(std::int64_t number) { *this = make_integer(number); }
+
 Value make_float(long double number) {
     Value v(Tag::Float);
     v.set_real_value(number);

@@ -176,6 +176,16 @@ struct Value : RefCounted {
         set_foreign_int_value(number);
     }
     void set_real_value(long double number);
+    // Makes the Value what assigning a fresh integer Value to it makes; in
+    // place when it holds nothing to release.
+    void become_integer(std::int64_t number) {
+        if (!holds_no_reference()) return become_integer_by_assignment(number);
+        tag_ = Tag::Integer;
+        flags_ = 0;
+        number_[0] = number_[1] = 0;
+        store_integer(number);
+        payload_.native = nullptr;
+    }
     void set_text(SharedText text);
     SharedText& text_to_change();  // the text slot itself
     void set_byte_data(SharedText bytes);
@@ -252,6 +262,7 @@ private:
         payload_.native = other.payload_.native;
     }
     void destroy();
+    void become_integer_by_assignment(std::int64_t number);
     Value& assign_copy(const Value& other);
     Value& assign_moved(Value& other) noexcept;
 
