@@ -182,14 +182,11 @@ bool is_arithmetic(Op op) { return op == Op::Plus || op == Op::Minus || op == Op
 
 // out = left op right, where out is the evaluation's own scratch Value (it
 // may be `left` itself: the running result). Works in place where the result
-// is exactly what apply_operator would make.
-void apply_to(Value& out, const Value& left, const Value& right, Op op) {
+// is exactly what apply_operator would make. apply_to below does two
+// integers first.
+[[gnu::noinline]] void apply_other(Value& out, const Value& left, const Value& right, Op op) {
     Tag left_tag = left.type();
     Tag right_tag = right.type();
-    if (left_tag == Tag::Integer && right_tag == Tag::Integer) {
-        std::int64_t result;
-        if (integer_operation(op, left.int_value(), right.int_value(), result)) return set_integer(out, result);
-    }
     if (op == Op::Member && left_tag == Tag::Scaffold && right_tag == Tag::String && &out != &left) {
         // The member copied straight into the result (a missing one raises below).
         if (const ValueRef* member = left.attributes().find_ref(name_of_text(right.text()))) {
@@ -211,6 +208,16 @@ void apply_to(Value& out, const Value& left, const Value& right, Op op) {
         }
     }
     apply_general(out, left, right, op);
+}
+
+// Two plain integers are done inline, everything else out of line.
+inline void apply_to(Value& out, const Value& left, const Value& right, Op op) {
+    std::int64_t result;
+    if (left.type() == Tag::Integer && right.type() == Tag::Integer &&
+        integer_operation(op, left.int_value(), right.int_value(), result)) {
+        return set_integer(out, result);
+    }
+    apply_other(out, left, right, op);
 }
 
 const Value& read_operand(const CompiledOperand& operand, const View& view, bool run_blocks, Value& scratch);
@@ -362,8 +369,7 @@ void update_other_in_place(Value& target, const Value& right, Op op) {
     apply_general(target, target, right, op);
 }
 
-const CompiledExpression& compiled_expression(const Token& token) {
-    if (CompiledExpression* made = token.compiled.get<CompiledExpression>()) return *made;
+const CompiledExpression& compile_expression(const Token& token) {
     return token.compiled.put(compile(token).release());
 }
 

@@ -68,7 +68,11 @@ struct CompiledExpression {
 };
 
 // The compiled form of an expression token (memoised in the token).
-const CompiledExpression& compiled_expression(const Token& token);
+const CompiledExpression& compile_expression(const Token& token);
+inline const CompiledExpression& compiled_expression(const Token& token) {
+    if (const CompiledExpression* made = token.compiled.get<CompiledExpression>()) return *made;
+    return compile_expression(token);
+}
 
 // Evaluates; the result is either a Value that outlives this step (a
 // variable's or a constant) or `scratch`, which the caller provides fresh.

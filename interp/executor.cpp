@@ -264,6 +264,6 @@ ValueRef& bound_operand(Run& run, const Token& token, const char* statement) {
     return *bound;
 }
 
-void require_operands(const Statement& statement, std::size_t count, const char* form) {
-    if (statement.words.size() < count + 1) raise_error(std::string("incomplete statement, expected: ") + form);
+void raise_incomplete_statement(const char* form) {
+    raise_error(std::string("incomplete statement, expected: ") + form);
 }

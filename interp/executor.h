@@ -89,7 +89,10 @@ ValueRef& bound_operand(Run& run, const Token& token, const char* statement);
 
 // The operand tokens of a statement after its keyword; raises a clear error
 // naming the statement when fewer than `count` are present.
-void require_operands(const Statement& statement, std::size_t count, const char* form);
+[[noreturn]] void raise_incomplete_statement(const char* form);
+inline void require_operands(const Statement& statement, std::size_t count, const char* form) {
+    if (statement.words.size() < count + 1) raise_incomplete_statement(form);
+}
 
 // Statement families.
 void run_compare(Run& run, const Statement& statement);

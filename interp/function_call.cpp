@@ -13,17 +13,15 @@
 #include "interp/executor.h"
 #include "syntax/splitter.h"
 
-Name argument_name_for(const Value& callee, std::size_t index) {
+Name named_argument(const Value& callee, std::size_t index) {
     const NameList& names = callee.arg_names();
-    if (names.empty()) return argument_name(static_cast<int>(index));
     if (index >= names.size()) {
         raise_error("too many arguments: the callee names only " + std::to_string(names.size()) + " of them");
     }
     return names.name(index);
 }
 
-// The statements of a function's body, memoised in its shared source text.
-const StatementList& function_body(const SharedText& source) {
+const StatementList& split_function_body(const SharedText& source) {
     static const Ref<StatementList> empty_body = split_source("");
     if (!source.shared) return *empty_body;
     TextBuffer& buffer = *source.shared;

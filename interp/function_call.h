@@ -32,10 +32,18 @@ inline std::size_t argument_count(const CallShape& shape) {
 }
 // The name the index-th argument binds: the callee's parameter name, else
 // arg0, arg1, ...; raises when the callee names fewer parameters.
-Name argument_name_for(const Value& callee, std::size_t index);
+Name named_argument(const Value& callee, std::size_t index);
+inline Name argument_name_for(const Value& callee, std::size_t index) {
+    if (callee.names_no_parameters()) return argument_name(static_cast<int>(index));
+    return named_argument(callee, index);
+}
 Name self_name();
 // The statements of a function's body, memoised in its shared source text.
-const StatementList& function_body(const SharedText& source);
+const StatementList& split_function_body(const SharedText& source);
+inline const StatementList& function_body(const SharedText& source) {
+    if (source.shared && source.shared->body_split) return *source.shared->body_split;
+    return split_function_body(source);
+}
 
 // Whether the callee is a function that can be called with a front: no
 // pass-list, and its arguments, `self` and the caller's front fit in one.

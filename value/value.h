@@ -168,6 +168,7 @@ struct Value : RefCounted {
     Value* owner() const { return tag_ == Tag::Func ? load_pointer<Value>() : ext_owner(); }
     ParseCache* cache_holder() const { return tag_ == Tag::Scaffold ? load_pointer<ParseCache>() : ext_cache_holder(); }
     const NameList& arg_names() const;
+    bool names_no_parameters() const { return !ext_ || arg_names().empty(); }  // arguments bind arg0, arg1, ...
 
     // Writers. Each changes one slot wherever it lives; a slot written away
     // from its tag's home is foreign payload and marked so.
