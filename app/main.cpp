@@ -80,12 +80,17 @@ int run_guarded() {
 // is flushed. A sanitized build first frees the cycles nobody can reach any
 // more and ends through exit, so that the leak checker sees every Value the
 // run left behind.
+//
+// A build that gathers execution counts for profile-guided optimisation has
+// them written here, as exit would; every other build lacks the function.
+extern "C" void __gcov_dump() __attribute__((weak));
 [[noreturn]] void finish(int exit_code) {
     std::fflush(stdout);
 #if defined(__SANITIZE_ADDRESS__)
     collect_cycles();
     std::exit(exit_code);
 #else
+    if (__gcov_dump) __gcov_dump();
     _exit(exit_code);
 #endif
 }

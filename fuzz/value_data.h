@@ -70,7 +70,7 @@ inline bool text_can_carry(const Value& value, int depth = 0) {
 inline bool same_data(const Value& a, const Value& b, std::string& why, int depth = 0) {
     if (depth > 10000) return true;
     if (a.type() != b.type()) {
-        why = "tags " + tag_name(a.type()) + " and " + tag_name(b.type());
+        why.assign("tags ").append(tag_name(a.type())).append(" and ").append(tag_name(b.type()));
         return false;
     }
     switch (a.type()) {

@@ -1,9 +1,47 @@
 #!/usr/bin/env bash
 # scripts/build.sh — configures and builds one build folder.
 # Usage: scripts/build.sh FOLDER [extra cmake options...]
+#
+# A release build without extra options is profile-guided when the compiler
+# is g++: the folder first builds an interpreter that counts what runs, runs
+# it on the training programs (bench/profile_training.sh), then builds
+# everything with those counts. The counts are made again only when a source
+# changed since; VELK_PGO=0 builds straight.
 set -euo pipefail
 repo_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 folder="$1"
 shift
-cmake -S "$repo_dir" -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+
+configure() {
+    cmake -S "$repo_dir" -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+}
+
+# One digest of every file the build reads.
+sources_digest() {
+    (cd "$repo_dir" && find . \( -path ./.git -o -path ./.cache -o -path './build*' \) -prune -o -type f \
+        \( -name '*.cpp' -o -name '*.h' -o -name '*.VELK' -o -name '*.cmake' -o -name CMakeLists.txt \) -print |
+        LC_ALL=C sort | xargs cat | sha256sum | cut -d' ' -f1)
+}
+
+profile_guided() {
+    [ $# -eq 0 ] && [ "${VELK_PGO:-1}" != 0 ] && "${CXX:-c++}" --version 2>/dev/null | grep -q 'Free Software Foundation'
+}
+
+if ! profile_guided "$@"; then
+    configure -DVELK_PROFILE= "$@"
+    ninja -C "$folder" -j"$(nproc)"
+    exit 0
+fi
+
+profile_dir="$folder/profile"
+digest="$(sources_digest)"
+if [ "$(cat "$profile_dir/sources.sha256" 2>/dev/null)" != "$digest" ]; then
+    echo "build.sh: training a counting build for profile-guided optimisation" >&2
+    rm -rf "$profile_dir"
+    configure -DVELK_PROFILE=generate "-DVELK_PROFILE_DIR=$(realpath -m "$profile_dir")"
+    ninja -C "$folder" -j"$(nproc)" velk
+    bash "$repo_dir/bench/profile_training.sh" "$folder/velk"
+    echo "$digest" >"$profile_dir/sources.sha256"
+fi
+configure -DVELK_PROFILE=use "-DVELK_PROFILE_DIR=$(realpath -m "$profile_dir")"
 ninja -C "$folder" -j"$(nproc)"
