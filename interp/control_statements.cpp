@@ -6,6 +6,7 @@
 #include "base/stack_guard.h"
 #include "interp/evaluate.h"
 #include "interp/compiled_expression.h"
+#include "interp/error_context.h"
 #include "interp/executor.h"
 #include "interp/path_switch.h"
 #include "syntax/splitter.h"
@@ -68,9 +69,42 @@ bool propagate_end(Run& run, bool ended, std::optional<Value>& returned) {
 bool propagate_end(Run& run, BlockResult& body) { return propagate_end(run, body.ended, body.returned); }
 bool propagate_end(Run& run, Run& pass) { return propagate_end(run, pass.ended, pass.result); }
 
+// The one statement of a body that only ends its block with a value (`end
+// value`, with nothing else but empty statements), or nullptr.
+const Statement* lone_end_with_value(const StatementList& body) {
+    const Statement* found = nullptr;
+    for (const Statement& statement : body.statements) {
+        if (statement.words.empty()) continue;
+        if (found || statement.words.size() != 2 || keyword_of(*statement.words.front()) != Keyword::End) return nullptr;
+        found = &statement;
+    }
+    return found;
+}
+
+// A compare body that is one `end value`: the block run's steps, with the
+// value evaluated straight into the enclosing run's result. Evaluating only
+// reads the front, so the run's own front serves instead of a copy.
+void run_lone_end(Run& run, const Statement& statement) {
+    VariableTable table = block_table(run);
+    check_stack_depth();
+    VariableTable created;
+    Run inner{&table, &created, std::nullopt, false, run.front};
+    count_block_run();
+    BlockDepth depth;
+    drop_global_names(table);
+    check_before_statement(inner);
+    try {
+        end_with_value(run, inner.view(), *statement.words[1]);
+    } catch (VelkError& error) {
+        note_statement(error.trace, statement);
+        throw;
+    }
+}
+
 // The compiled compare: the body's block run, set up in place, on a table of
 // its own and a copy of the front.
 void run_compiled_compare_body(Run& run, const StatementList& body) {
+    if (const Statement* lone_end = lone_end_with_value(body)) return run_lone_end(run, *lone_end);
     VariableTable table = block_table(run);
     FrontCopy front(run);
     check_stack_depth();

@@ -15,8 +15,6 @@
 #include "value/cycle_collector.h"
 #include "value/global_table.h"
 
-namespace {
-
 void normalise_visible(Run& run) {
     if (run.front) {
         for (const Binding& binding : *run.front) normalise_value(*binding.value);
@@ -25,6 +23,16 @@ void normalise_visible(Run& run) {
     for (const Binding& binding : global_table()) normalise_value(*binding.value);
     for (const Binding& binding : *run.created) normalise_value(*binding.value);
 }
+
+void end_with_value(Run& run, const View& view, const Token& value_token) {
+    // Evaluated straight into the run's result; a value read in place is copied there.
+    Value& result = run.result.emplace();
+    const Value& value = evaluate_compiled(compiled_expression(value_token), view, true, result);
+    if (&value != &result) result = value;
+    run.ended = true;
+}
+
+namespace {
 
 ValueRef attribute_path_target(Run& run, const Token& target) {
     const StatementList& path = split_inner(target);
@@ -81,10 +89,7 @@ void run_assignment(Run& run, const Statement& statement) {
 void run_end(Run& run, const Statement& statement) {
     if (statement.words.size() > 1) {
         if (g_compiled_form) {
-            // Evaluated straight into the run's result; a value read in place is copied there.
-            Value& result = run.result.emplace();
-            const Value& value = evaluate_compiled(compiled_expression(*statement.words[1]), run.view(), true, result);
-            if (&value != &result) result = value;
+            return end_with_value(run, run.view(), *statement.words[1]);
         } else {
             run.result.emplace(evaluate_token(*statement.words[1], run.view(), true));
         }
@@ -214,14 +219,10 @@ void run_statements(Run& run, const StatementList& statements) {
         if (statement.words.empty()) {
             // Nothing runs here: with no foreign Values the checks below would
             // find the same as before the next statement, so they wait for it.
-            if (g_foreign_values > 0) {
-                collect_cycles_when_due();
-                normalise_visible(run);
-            }
+            if (g_foreign_values > 0) check_before_statement(run);
             continue;
         }
-        collect_cycles_when_due();
-        if (g_foreign_values > 0) normalise_visible(run);
+        check_before_statement(run);
         try {
             run_statement(run, statement);
         } catch (VelkError& error) {

@@ -14,6 +14,7 @@
 #include "base/run_limits.h"
 
 #include "syntax/statement.h"
+#include "value/cycle_collector.h"
 #include "value/value.h"
 #include "value/view.h"
 
@@ -65,6 +66,16 @@ inline void drop_global_names(VariableTable& shared) {
 }
 // Runs the statements in order until the last or an `end`.
 void run_statements(Run& run, const StatementList& statements);
+// The checks before every statement: a cycle collection when one is due, and
+// normalisation of every visible Value while foreign Values exist.
+void normalise_visible(Run& run);
+inline void check_before_statement(Run& run) {
+    collect_cycles_when_due();
+    if (g_foreign_values > 0) normalise_visible(run);
+}
+// `end value` of the compiled form: the value, evaluated in the view, becomes
+// the run's result, and the run ends.
+void end_with_value(Run& run, const View& view, const Token& value_token);
 // A block run on tables the caller has set up (after its stack check): a run
 // counted against the budget, one level of nesting, the GlobalTable names
 // dropped from the shared side, then the statements. An `end` is left in the
