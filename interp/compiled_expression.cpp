@@ -156,6 +156,10 @@ std::unique_ptr<CompiledExpression> compile(const Token& token) {
         expression->passes.emplace_back().operand = compile_operand(token);
     }
     mark_copies(*expression);
+    if (expression->passes.size() == 1 && !expression->single) {
+        const ChainPass& pass = expression->passes.front();
+        expression->pair = pass.has_right && !pass.negate;
+    }
     return expression;
 }
 
@@ -325,15 +329,19 @@ inline const Value& read_operand(const CompiledOperand& operand, const View& vie
 
 // A comparison (or any operation) of two operands, decided on integers
 // without a Value where it can be.
+// The result of `operand op right` when both are variables or constants
+// holding plain integers and nothing in the right operand can run code.
+inline bool integer_pair(const ChainPass& pass, const View& view, std::int64_t& result) {
+    if (pass.operand.copy) return false;
+    const Value* left = variable_or_constant(pass.operand, view);
+    const Value* right = left ? variable_or_constant(pass.right, view) : nullptr;
+    return right && left->type() == Tag::Integer && right->type() == Tag::Integer &&
+           integer_operation(pass.op, left->int_value(), right->int_value(), result);
+}
+
 bool two_operand_truth(const ChainPass& pass, const View& view) {
-    if (!pass.operand.copy) {  // nothing in the right operand can run code
-        const Value* left = variable_or_constant(pass.operand, view);
-        const Value* right = left ? variable_or_constant(pass.right, view) : nullptr;
-        if (right && left->type() == Tag::Integer && right->type() == Tag::Integer) {
-            std::int64_t result;
-            if (integer_operation(pass.op, left->int_value(), right->int_value(), result)) return result != 0;
-        }
-    }
+    std::int64_t result;
+    if (integer_pair(pass, view, result)) return result != 0;
     Value left_scratch;
     const Value& left = read_operand(pass.operand, view, true, left_scratch);
     Value right_scratch;
@@ -376,6 +384,16 @@ const CompiledExpression& compile_expression(const Token& token) {
 const Value& evaluate_compiled(const CompiledExpression& expression, const View& view, bool run_blocks,
                                Value& scratch) {
     if (expression.single) return read_operand(expression.passes.front().operand, view, run_blocks, scratch);
+    if (expression.pair && !expression.passes.front().operand.copy) {
+        // Two variables or constants: read in place, as the chain reads them.
+        const ChainPass& pass = expression.passes.front();
+        const Value* left = variable_or_constant(pass.operand, view);
+        const Value* right = left ? variable_or_constant(pass.right, view) : nullptr;
+        if (right) {
+            apply_to(scratch, *left, *right, pass.op);
+            return scratch;
+        }
+    }
     return evaluate_chain(expression, view, run_blocks, scratch);
 }
 
@@ -389,10 +407,7 @@ ValueRef evaluate_compiled_ref(const CompiledExpression& expression, const View&
 }
 
 bool compiled_truth(const CompiledExpression& expression, const View& view) {
-    if (expression.passes.size() == 1) {
-        const ChainPass& pass = expression.passes.front();
-        if (!expression.single && pass.has_right && !pass.negate) return two_operand_truth(pass, view);
-    }
+    if (expression.pair) return two_operand_truth(expression.passes.front(), view);
     Value scratch;
     return integer_of(evaluate_compiled(expression, view, true, scratch)) != 0;
 }

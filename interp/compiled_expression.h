@@ -63,6 +63,7 @@ struct ChainPass {
 
 struct CompiledExpression {
     bool single = false;  // one operand, no chain
+    bool pair = false;    // `operand op right`: one pass with both operands and no `not`
     bool may_run_code = false;
     std::vector<ChainPass> passes;
 };
