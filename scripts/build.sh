@@ -24,7 +24,9 @@ sources_digest() {
 }
 
 profile_guided() {
-    [ $# -eq 0 ] && [ "${VELK_PGO:-1}" != 0 ] && "${CXX:-c++}" --version 2>/dev/null | grep -q 'Free Software Foundation'
+    local compiler
+    compiler="$("${CXX:-c++}" --version 2>/dev/null || true)"
+    [ $# -eq 0 ] && [ "${VELK_PGO:-1}" != 0 ] && [[ "$compiler" == *"Free Software Foundation"* ]]
 }
 
 if ! profile_guided "$@"; then
