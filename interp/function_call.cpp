@@ -64,7 +64,7 @@ void enter_call_front(Front& front, const CallShape& shape, const Value& callee,
     if (callee.is_method() && callee.owner()) enter_in_front(front, self_name(), ValueRef(callee.owner()));
 }
 
-std::unique_ptr<CompiledCall> compile_call(const CallShape& shape) {
+std::unique_ptr<CompiledCall> compile_call_parts(const CallShape& shape) {
     auto call = std::make_unique<CompiledCall>();
     call->callee = &compiled_expression(shape.callee);
     std::size_t arguments = argument_count(shape);
@@ -88,9 +88,8 @@ std::unique_ptr<CompiledCall> compile_call(const CallShape& shape) {
 
 }  // namespace
 
-const CompiledCall& compiled_call(const CallShape& shape) {
-    if (const CompiledCall* made = shape.compiled.get<CompiledCall>()) return *made;
-    return shape.compiled.put(compile_call(shape).release());
+const CompiledCall& compile_call(const CallShape& shape) {
+    return shape.compiled.put(compile_call_parts(shape).release());
 }
 
 Value call_with_front(const CallShape& shape, const Value& callee, bool callee_is_own, const View& view) {

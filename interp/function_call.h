@@ -24,7 +24,11 @@ struct CompiledCall {
     bool arguments_may_run_code = false;  // some argument may run code (a call, a block)
 };
 
-const CompiledCall& compiled_call(const CallShape& shape);
+const CompiledCall& compile_call(const CallShape& shape);
+inline const CompiledCall& compiled_call(const CallShape& shape) {
+    if (const CompiledCall* made = shape.compiled.get<CompiledCall>()) return *made;
+    return compile_call(shape);
+}
 
 inline std::size_t argument_count(const CallShape& shape) {
     if (!shape.has_arguments || shape.arguments_empty) return 0;
