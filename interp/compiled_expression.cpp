@@ -327,8 +327,6 @@ inline const Value& read_operand(const CompiledOperand& operand, const View& vie
     return read_form(operand, view, run_blocks, scratch);
 }
 
-// A comparison (or any operation) of two operands, decided on integers
-// without a Value where it can be.
 // The result of `operand op right` when both are variables or constants
 // holding plain integers and nothing in the right operand can run code.
 inline bool integer_pair(const ChainPass& pass, const View& view, std::int64_t& result) {
@@ -339,6 +337,8 @@ inline bool integer_pair(const ChainPass& pass, const View& view, std::int64_t& 
            integer_operation(pass.op, left->int_value(), right->int_value(), result);
 }
 
+// A comparison (or any operation) of two operands, decided on integers
+// without a Value where it can be.
 bool two_operand_truth(const ChainPass& pass, const View& view) {
     std::int64_t result;
     if (integer_pair(pass, view, result)) return result != 0;

@@ -217,9 +217,10 @@ void raise_too_deep() {
 void run_statements(Run& run, const StatementList& statements) {
     for (const Statement& statement : statements.statements) {
         if (statement.words.empty()) {
-            // Nothing runs here: with no foreign Values the checks below would
-            // find the same as before the next statement, so they wait for it.
-            if (g_foreign_values > 0) check_before_statement(run);
+            // Nothing runs here: with no foreign Values the checks would find
+            // the same as before the next statement, so the compiled form
+            // leaves them to it.
+            if (g_foreign_values > 0 || !g_compiled_form) check_before_statement(run);
             continue;
         }
         check_before_statement(run);

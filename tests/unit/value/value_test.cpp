@@ -153,6 +153,27 @@ TEST(Value, DeepChainsAreReleasedWithoutDeepRecursion) {
     SUCCEED();
 }
 
+// Whatever a Value held, becoming an integer leaves exactly what assigning a
+// fresh integer leaves: the tag, the number, no flag and no extension.
+TEST(Value, BecomingAnIntegerEqualsAssigningOne) {
+    Value method = make_func(SharedText(std::string("{ end 1 }")));
+    method.set_is_method(true);
+    Value foreign = make_integer(3);
+    foreign.set_text(SharedText(std::string("foreign text")));
+    for (Value start : {Value(), make_integer(5), make_float(2.5L), make_string("abc"),
+                        make_list({new_ref(make_integer(1))}), method, foreign}) {
+        Value became = start;
+        became.become_integer(7);
+        Value assigned = start;
+        assigned = make_integer(7);
+        EXPECT_EQ(became.type(), Tag::Integer);
+        EXPECT_EQ(became.int_value(), 7);
+        EXPECT_TRUE(became.is_plain());
+        EXPECT_EQ(became.is_method(), assigned.is_method());
+        EXPECT_EQ(became.text().str(), assigned.text().str());
+    }
+}
+
 TEST(VariableTable, WalksInUnsignedByteOrder) {
     VariableTable table;
     for (const char* name : {"b", "ab", "a", "B", "A", "_", "\xc3\xa9"}) table_set(table, name, new_ref(Value()));
