@@ -327,21 +327,9 @@ inline const Value& read_operand(const CompiledOperand& operand, const View& vie
     return read_form(operand, view, run_blocks, scratch);
 }
 
-// The result of `operand op right` when both are variables or constants
-// holding plain integers and nothing in the right operand can run code.
-inline bool integer_pair(const ChainPass& pass, const View& view, std::int64_t& result) {
-    if (pass.operand.copy) return false;
-    const Value* left = variable_or_constant(pass.operand, view);
-    const Value* right = left ? variable_or_constant(pass.right, view) : nullptr;
-    return right && left->type() == Tag::Integer && right->type() == Tag::Integer &&
-           integer_operation(pass.op, left->int_value(), right->int_value(), result);
-}
-
-// A comparison (or any operation) of two operands, decided on integers
-// without a Value where it can be.
+// A comparison (or any operation) of two operands, after integer_pair found
+// no two integers.
 bool two_operand_truth(const ChainPass& pass, const View& view) {
-    std::int64_t result;
-    if (integer_pair(pass, view, result)) return result != 0;
     Value left_scratch;
     const Value& left = read_operand(pass.operand, view, true, left_scratch);
     Value right_scratch;
@@ -406,7 +394,7 @@ ValueRef evaluate_compiled_ref(const CompiledExpression& expression, const View&
     return fresh;
 }
 
-bool compiled_truth(const CompiledExpression& expression, const View& view) {
+bool compiled_truth_other(const CompiledExpression& expression, const View& view) {
     if (expression.pair) return two_operand_truth(expression.passes.front(), view);
     Value scratch;
     return integer_of(evaluate_compiled(expression, view, true, scratch)) != 0;

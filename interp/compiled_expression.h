@@ -97,7 +97,21 @@ inline const Value* variable_or_constant(const CompiledOperand& operand, const V
 
 // Whether the expression holds as a condition: its value converted to an
 // integer is not 0. Comparisons of two integers decide without a Value.
-bool compiled_truth(const CompiledExpression& expression, const View& view);
+// The result of `operand op right` when both are variables or constants
+// holding plain integers and nothing in the right operand can run code.
+inline bool integer_pair(const ChainPass& pass, const View& view, std::int64_t& result) {
+    if (pass.operand.copy) return false;
+    const Value* left = variable_or_constant(pass.operand, view);
+    const Value* right = left ? variable_or_constant(pass.right, view) : nullptr;
+    return right && left->type() == Tag::Integer && right->type() == Tag::Integer &&
+           integer_operation(pass.op, left->int_value(), right->int_value(), result);
+}
+bool compiled_truth_other(const CompiledExpression& expression, const View& view);
+inline bool compiled_truth(const CompiledExpression& expression, const View& view) {
+    std::int64_t result;
+    if (expression.pair && integer_pair(expression.passes.front(), view, result)) return result != 0;
+    return compiled_truth_other(expression, view);
+}
 
 // target = target op right, for a compound assignment: in the target itself
 // where the result is exactly what the operator would make (a plain integer,
