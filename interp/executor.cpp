@@ -149,7 +149,8 @@ const StatementPlan& statement_plan(const Statement& statement) {
 
 // The assignment or update of a compiled statement to its target. A value
 // that is a variable or a constant is read in place without an evaluation.
-void assign_compiled(Run& run, const StatementPlan& plan, Value& target) {
+// Always inlined: for `x += 1` a call of its own would cost as much as the work.
+[[gnu::always_inline]] inline void assign_compiled(Run& run, const StatementPlan& plan, Value& target) {
     View view = run.view();
     const Value* quick = plan.value->single ? variable_or_constant(plan.value->passes.front().operand, view) : nullptr;
     if (quick) {
