@@ -54,7 +54,7 @@ struct ElementPlace {
     }
 };
 
-bool holds(const Token& condition, const Run& run) {
+[[gnu::always_inline]] inline bool holds(const Token& condition, const Run& run) {
     if (g_compiled_form) return compiled_truth(compiled_expression(condition), run.view());
     return integer_of(evaluate_token(condition, run.view(), true)) != 0;
 }
