@@ -169,8 +169,6 @@ std::unique_ptr<CompiledExpression> compile(const Token& token) {
     raise_error("operator '" + std::string(pass.op_token->text) + "' has no right operand");
 }
 
-void set_integer(Value& out, std::int64_t number) { out.become_integer(number); }
-
 bool is_arithmetic(Op op) { return op == Op::Plus || op == Op::Minus || op == Op::Times; }
 
 // out = left op right by the operator itself; a text that does not read as a
@@ -219,7 +217,7 @@ inline void apply_to(Value& out, const Value& left, const Value& right, Op op) {
     std::int64_t result;
     if (left.type() == Tag::Integer && right.type() == Tag::Integer &&
         integer_operation(op, left.int_value(), right.int_value(), result)) {
-        return set_integer(out, result);
+        return out.become_integer(result);
     }
     apply_other(out, left, right, op);
 }
@@ -372,15 +370,11 @@ const CompiledExpression& compile_expression(const Token& token) {
 const Value& evaluate_compiled(const CompiledExpression& expression, const View& view, bool run_blocks,
                                Value& scratch) {
     if (expression.single) return read_operand(expression.passes.front().operand, view, run_blocks, scratch);
-    if (expression.pair && !expression.passes.front().operand.copy) {
-        // Two variables or constants: read in place, as the chain reads them.
-        const ChainPass& pass = expression.passes.front();
-        const Value* left = variable_or_constant(pass.operand, view);
-        const Value* right = left ? variable_or_constant(pass.right, view) : nullptr;
-        if (right) {
-            apply_to(scratch, *left, *right, pass.op);
-            return scratch;
-        }
+    const Value* left;
+    const Value* right;
+    if (expression.pair && pair_in_place(expression.passes.front(), view, left, right)) {
+        apply_to(scratch, *left, *right, expression.passes.front().op);
+        return scratch;
     }
     return evaluate_chain(expression, view, run_blocks, scratch);
 }

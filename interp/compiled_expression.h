@@ -97,14 +97,21 @@ inline const Value* variable_or_constant(const CompiledOperand& operand, const V
 
 // Whether the expression holds as a condition: its value converted to an
 // integer is not 0. Comparisons of two integers decide without a Value.
-// The result of `operand op right` when both are variables or constants
-// holding plain integers and nothing in the right operand can run code.
-inline bool integer_pair(const ChainPass& pass, const View& view, std::int64_t& result) {
+// The two operands of `operand op right`, read in place as the chain reads
+// them, when both are variables or constants and nothing in the right
+// operand can run code.
+inline bool pair_in_place(const ChainPass& pass, const View& view, const Value*& left, const Value*& right) {
     if (pass.operand.copy) return false;
-    const Value* left = variable_or_constant(pass.operand, view);
-    const Value* right = left ? variable_or_constant(pass.right, view) : nullptr;
-    return right && left->type() == Tag::Integer && right->type() == Tag::Integer &&
-           integer_operation(pass.op, left->int_value(), right->int_value(), result);
+    left = variable_or_constant(pass.operand, view);
+    right = left ? variable_or_constant(pass.right, view) : nullptr;
+    return right != nullptr;
+}
+// The result of `operand op right` when those operands hold plain integers.
+inline bool integer_pair(const ChainPass& pass, const View& view, std::int64_t& result) {
+    const Value* left;
+    const Value* right;
+    return pair_in_place(pass, view, left, right) && left->type() == Tag::Integer &&
+           right->type() == Tag::Integer && integer_operation(pass.op, left->int_value(), right->int_value(), result);
 }
 bool compiled_truth_other(const CompiledExpression& expression, const View& view);
 inline bool compiled_truth(const CompiledExpression& expression, const View& view) {

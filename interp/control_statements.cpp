@@ -89,16 +89,15 @@ void run_lone_end(Run& run, const Statement& statement) {
     check_stack_depth();
     VariableTable created;
     Run inner{&table, &created, std::nullopt, false, run.front};
-    count_block_run();
-    BlockDepth depth;
-    drop_global_names(table);
-    check_before_statement(inner);
-    try {
-        end_with_value(run, inner.view(), *statement.words[1]);
-    } catch (VelkError& error) {
-        note_statement(error.trace, statement);
-        throw;
-    }
+    run_pass_with(inner, [&] {
+        check_before_statement(inner);
+        try {
+            end_with_value(run, inner.view(), *statement.words[1]);
+        } catch (VelkError& error) {
+            note_statement(error.trace, statement);
+            throw;
+        }
+    });
 }
 
 // The compiled compare: the body's block run, set up in place, on a table of

@@ -78,13 +78,17 @@ inline void check_before_statement(Run& run) {
 void end_with_value(Run& run, const View& view, const Token& value_token);
 // A block run on tables the caller has set up (after its stack check): a run
 // counted against the budget, one level of nesting, the GlobalTable names
-// dropped from the shared side, then the statements. An `end` is left in the
-// run's result.
-inline void run_pass(Run& pass, const StatementList& statements) {
+// dropped from the shared side, then the statements (run_pass), or whatever
+// stands for them (run_pass_with). An `end` is left in the run's result.
+template <typename Body>
+inline void run_pass_with(Run& pass, Body&& body) {
     count_block_run();
     BlockDepth depth;
     drop_global_names(*pass.shared);
-    run_statements(pass, statements);
+    body();
+}
+inline void run_pass(Run& pass, const StatementList& statements) {
+    run_pass_with(pass, [&] { run_statements(pass, statements); });
 }
 
 // Name resolution for writes: the bound Value (shared names, then GlobalTable,

@@ -16,10 +16,11 @@ configure() {
     cmake -S "$repo_dir" -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
 }
 
-# One digest of every file the build reads.
+# One digest of every file the build reads, and of the training runs.
 sources_digest() {
     (cd "$repo_dir" && find . \( -path ./.git -o -path ./.cache -o -path './build*' \) -prune -o -type f \
-        \( -name '*.cpp' -o -name '*.h' -o -name '*.VELK' -o -name '*.cmake' -o -name CMakeLists.txt \) -print |
+        \( -name '*.cpp' -o -name '*.h' -o -name '*.VELK' -o -name '*.cmake' -o -name CMakeLists.txt \
+        -o -path ./bench/profile_training.sh \) -print |
         LC_ALL=C sort | xargs cat | sha256sum | cut -d' ' -f1)
 }
 
@@ -35,15 +36,15 @@ if ! profile_guided "$@"; then
     exit 0
 fi
 
-profile_dir="$folder/profile"
+profile_dir="$(realpath -m "$folder/profile")"
 digest="$(sources_digest)"
 if [ "$(cat "$profile_dir/sources.sha256" 2>/dev/null)" != "$digest" ]; then
     echo "build.sh: training a counting build for profile-guided optimisation" >&2
     rm -rf "$profile_dir"
-    configure -DVELK_PROFILE=generate "-DVELK_PROFILE_DIR=$(realpath -m "$profile_dir")"
+    configure -DVELK_PROFILE=generate "-DVELK_PROFILE_DIR=$profile_dir"
     ninja -C "$folder" -j"$(nproc)" velk
     bash "$repo_dir/bench/profile_training.sh" "$folder/velk"
     echo "$digest" >"$profile_dir/sources.sha256"
 fi
-configure -DVELK_PROFILE=use "-DVELK_PROFILE_DIR=$(realpath -m "$profile_dir")"
+configure -DVELK_PROFILE=use "-DVELK_PROFILE_DIR=$profile_dir"
 ninja -C "$folder" -j"$(nproc)"
