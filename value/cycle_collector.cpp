@@ -7,6 +7,7 @@
 // then one load instead of a search.
 #include "value/cycle_collector.h"
 
+#include <algorithm>
 #include <type_traits>
 #include <vector>
 
@@ -135,6 +136,20 @@ std::size_t free_unreachable(const Graph& graph) {
     return garbage.size();
 }
 
+// How many Values may be made before the next collection. A collection walks
+// every block ever carved and every live Value's lists and tables, so waiting
+// for as many new Values as there are live ones, or as a quarter of the
+// carved blocks, keeps its cost in proportion to the work done between
+// collections. The floor is small on purpose: garbage collected soon is
+// garbage whose blocks are used again while they are still in the cache, and
+// a program making objects in a loop stays in a few pages of memory instead
+// of spreading over new ones.
+std::size_t values_allowed_after(std::size_t live_values) {
+    constexpr std::size_t floor = 2000;
+    std::size_t allowed = std::max(live_values, carved_value_blocks() / 4);
+    return std::max(allowed, floor);
+}
+
 }  // namespace
 
 std::size_t collect_cycles() {
@@ -150,11 +165,7 @@ std::size_t collect_cycles() {
     give_counts_back(graph);
     std::size_t freed = free_unreachable(graph);
     graph.nodes.swap(node_room);
-    // The next collection is due when as many Values again have been made as
-    // are alive now (at least a fixed number): collecting costs time in
-    // proportion to the heap, so that keeps it in proportion to the work.
-    std::size_t remaining = graph.live_values - freed;
     g_values_made = 0;
-    g_values_allowed = remaining > 20000 ? remaining : 20000;
+    g_values_allowed = values_allowed_after(graph.live_values - freed);
     return freed;
 }

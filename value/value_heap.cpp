@@ -5,7 +5,7 @@
 #include <new>
 
 std::size_t g_values_made = 0;
-std::size_t g_values_allowed = 20000;
+std::size_t g_values_allowed = 2000;
 ValueChunk* g_value_chunks = nullptr;
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -64,4 +64,10 @@ void free_value_block(void* block) {
     freed->next = free_blocks;
     free_blocks = freed;
     VELK_POISON_FREE(freed);
+}
+
+std::size_t carved_value_blocks() {
+    std::size_t carved = 0;
+    for (const ValueChunk* chunk = g_value_chunks; chunk; chunk = chunk->next) carved += chunk->carved;
+    return carved;
 }

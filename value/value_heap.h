@@ -20,6 +20,9 @@ void for_each_heap_value(Visit&& visit);
 extern std::size_t g_values_made;
 extern std::size_t g_values_allowed;
 
+// Every block handed out so far, free again or not: what a walk visits.
+std::size_t carved_value_blocks();
+
 // ---- implementation of the walk
 
 struct ValueChunk {
