@@ -1,6 +1,8 @@
 // base/small_pool.cpp — the size classes of the small pool.
 #include "base/small_pool.h"
 
+#include "base/chunk_memory.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 
 void* small_allocate(std::size_t size) { return ::operator new(size); }
@@ -26,6 +28,7 @@ struct SizeClass {
     FreeBlock* free = nullptr;
     unsigned char* fresh = nullptr;
     unsigned char* fresh_end = nullptr;
+    std::size_t chunks_made = 0;
 };
 
 SizeClass classes[class_count];
@@ -34,7 +37,7 @@ std::size_t class_of(std::size_t size) { return (size + granule - 1) / granule -
 
 void* carve(SizeClass& size_class, std::size_t block) {
     if (static_cast<std::size_t>(size_class.fresh_end - size_class.fresh) < block) {
-        size_class.fresh = static_cast<unsigned char*>(::operator new(chunk_bytes));
+        size_class.fresh = static_cast<unsigned char*>(chunk_memory(chunk_bytes, size_class.chunks_made++));
         size_class.fresh_end = size_class.fresh + chunk_bytes / block * block;
     }
     void* carved = size_class.fresh;

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "base/chunk_memory.h"
+
 std::size_t g_values_made = 0;
 std::size_t g_values_allowed = 2000;
 ValueChunk* g_value_chunks = nullptr;
@@ -39,8 +41,9 @@ void mark_free(FreeBlock* block) {
 // those handed out so far.
 void* carve() {
     if (!g_value_chunks || g_value_chunks->carved == values_per_chunk) {
-        g_value_chunks = new ValueChunk{
-            g_value_chunks, static_cast<unsigned char*>(::operator new(value_block_size * values_per_chunk)), 0};
+        static std::size_t chunks_made = 0;
+        void* room = chunk_memory(value_block_size * values_per_chunk, chunks_made++);
+        g_value_chunks = new ValueChunk{g_value_chunks, static_cast<unsigned char*>(room), 0};
     }
     return g_value_chunks->blocks + value_block_size * g_value_chunks->carved++;
 }
