@@ -1,11 +1,15 @@
 // base/chunk_memory.cpp — chunks from the allocator at first, then mapped
-// with their pages present.
+// with their pages present; large blocks mapped the same way. Sanitized
+// builds take everything from the allocator, which checks every access.
 #include "base/chunk_memory.h"
 
 #include <new>
 
 #if !defined(__SANITIZE_ADDRESS__)
 #include <sys/mman.h>
+#if defined(MAP_POPULATE)
+#define VELK_MAPS_POPULATED 1
+#endif
 #endif
 
 namespace {
@@ -15,16 +19,53 @@ namespace {
 // the faults it saves.
 constexpr std::size_t chunks_faulted_in_use = 4;
 
+// Blocks from this size on are mapped on their own (the allocator maps them
+// too, but leaves each page to fault on first use).
+constexpr std::size_t bulk_bytes = 128 * 1024;
+
+#ifdef VELK_MAPS_POPULATED
+std::size_t whole_pages(std::size_t bytes) {
+    constexpr std::size_t page = 4096;
+    return (bytes + page - 1) / page * page;
+}
+
+void* map_populated(std::size_t bytes) {
+    void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    return mapped == MAP_FAILED ? nullptr : mapped;
+}
+#endif
+
 }  // namespace
 
 void* chunk_memory(std::size_t bytes, std::size_t chunks_before) {
-#if !defined(__SANITIZE_ADDRESS__) && defined(MAP_POPULATE)
+#ifdef VELK_MAPS_POPULATED
     if (chunks_before >= chunks_faulted_in_use) {
-        void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-        if (mapped != MAP_FAILED) return mapped;
+        if (void* mapped = map_populated(bytes)) return mapped;
     }
 #else
     (void)chunks_before;
 #endif
     return ::operator new(bytes);
+}
+
+void* bulk_allocate(std::size_t bytes) {
+#ifdef VELK_MAPS_POPULATED
+    if (bytes >= bulk_bytes) {
+        if (void* mapped = map_populated(whole_pages(bytes))) return mapped;
+        throw std::bad_alloc();
+    }
+#endif
+    return ::operator new(bytes);
+}
+
+void bulk_free(void* block, std::size_t bytes) {
+#ifdef VELK_MAPS_POPULATED
+    if (bytes >= bulk_bytes) {
+        munmap(block, whole_pages(bytes));
+        return;
+    }
+#else
+    (void)bytes;
+#endif
+    ::operator delete(block);
 }

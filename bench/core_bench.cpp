@@ -64,7 +64,7 @@ void BM_TextToFloat(benchmark::State& state) {
 BENCHMARK(BM_TextToFloat);
 
 void BM_ListToText(benchmark::State& state) {
-    std::vector<ValueRef> refs;
+    RefVector refs;
     for (int i = 0; i < 1000; ++i) refs.push_back(new_ref(i % 2 ? make_integer(i) : make_string("item")));
     Value list = make_list(std::move(refs));
     for (auto _ : state) benchmark::DoNotOptimize(convert_value(list, Tag::String));

@@ -65,7 +65,7 @@ Value listdir_builtin(VariableTable& table) {
     if (!usable_path(path)) raise_host_error("list directory", path, errno);
     DirectoryStream stream(::opendir(path.c_str()));
     if (!stream.dir) raise_host_error("list directory", path, errno);
-    std::vector<ValueRef> names;
+    RefVector names;
     while (true) {
         errno = 0;
         dirent* entry = ::readdir(stream.dir);

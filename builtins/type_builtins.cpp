@@ -77,8 +77,8 @@ Value set_arg_map(VariableTable& table) {
 Value get_vars(VariableTable& table) {
     VariableTable visible = merge_tables(global_table(), table);
     auto order = ordered_bindings(visible);
-    std::vector<ValueRef> names;
-    std::vector<ValueRef> values;
+    RefVector names;
+    RefVector values;
     names.reserve(order.size());
     values.reserve(order.size());
     for (const Binding* binding : order) {

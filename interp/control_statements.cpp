@@ -191,7 +191,7 @@ void run_each(Run& run, const Statement& statement) {
     require_operands(statement, 2, "each (collection) { block }");
     if (g_compiled_form) return run_compiled_each(run, statement);
     Value collection = evaluate_token(*statement.words[1], run.view(), true);
-    std::vector<ValueRef> elements;
+    RefVector elements;
     if (collection.type() == Tag::String) {
         elements.reserve(collection.text().size());
         for (char c : collection.text()) elements.push_back(new_ref(make_string(std::string(1, c))));

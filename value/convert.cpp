@@ -82,8 +82,8 @@ long double value_to_float(Value& value) {
     return value.real_value();
 }
 
-std::vector<ValueRef> value_to_list(Value& value) {
-    return std::vector<ValueRef>(value.items().begin(), value.items().end());
+RefVector value_to_list(Value& value) {
+    return RefVector(value.items().begin(), value.items().end());
 }
 
 std::string value_to_bytes(Value& value) {

@@ -19,7 +19,7 @@ Value convert_value(const Value& value, Tag target);
 std::string value_to_text(Value& value);
 std::int64_t value_to_integer(Value& value);
 long double value_to_float(Value& value);
-std::vector<ValueRef> value_to_list(Value& value);
+RefVector value_to_list(Value& value);
 std::string value_to_bytes(Value& value);
 
 std::string text_of(const Value& value);

@@ -7,8 +7,8 @@ NativeFunction g_running_native = nullptr;
 
 namespace {
 
-std::vector<ValueRef>& global_values() {
-    static std::vector<ValueRef> values;
+RefVector& global_values() {
+    static RefVector values;
     return values;
 }
 

@@ -15,10 +15,10 @@ std::size_t g_set_aside_count = 0;  // vectors waiting to be released
 
 // What was set aside at the depth limit, each the last holder of its Values.
 struct SetAside {
-    std::vector<std::vector<Ref<Value>>> item_vectors;
+    std::vector<RefVector> item_vectors;
     std::vector<BindingVector> member_vectors;
 
-    std::vector<std::vector<Ref<Value>>>& of(std::vector<Ref<Value>>*) { return item_vectors; }
+    std::vector<RefVector>& of(RefVector*) { return item_vectors; }
     std::vector<BindingVector>& of(BindingVector*) { return member_vectors; }
 };
 
@@ -43,7 +43,7 @@ template <typename Elements>
     while (g_set_aside_count != 0) {
         --g_set_aside_count;
         if (!pending.item_vectors.empty()) {
-            std::vector<Ref<Value>> refs = std::move(pending.item_vectors.back());
+            RefVector refs = std::move(pending.item_vectors.back());
             pending.item_vectors.pop_back();
         } else {
             BindingVector entries = std::move(pending.member_vectors.back());
@@ -70,6 +70,6 @@ ItemData::~ItemData() { release_vector(refs); }
 
 TableData::~TableData() { release_vector(entries); }
 
-void release_nested(std::vector<Ref<Value>>& refs) { release_vector(refs); }
+void release_nested(RefVector& refs) { release_vector(refs); }
 
 void release_nested(BindingVector& entries) { release_vector(entries); }

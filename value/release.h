@@ -14,9 +14,10 @@
 #include <vector>
 
 #include "base/ref.h"
+#include "value/ref_vector.h"
 #include "value/table.h"
 
 struct Value;
 
-void release_nested(std::vector<Ref<Value>>& refs);
+void release_nested(RefVector& refs);
 void release_nested(BindingVector& entries);

@@ -18,7 +18,7 @@ const std::string& tag_name(Tag tag) {
     return names[static_cast<int>(tag)];
 }
 
-std::vector<ValueRef>& ItemList::mutate() { return unshare(data).refs; }
+RefVector& ItemList::mutate() { return unshare(data).refs; }
 
 NameList& NameList::operator=(std::vector<std::string> texts) {
     if (texts.empty()) {
@@ -283,7 +283,7 @@ void Value::set_byte_data(SharedText bytes) {
     drop_empty_extension();
 }
 
-std::vector<ValueRef>& Value::items_to_change() {
+RefVector& Value::items_to_change() {
     if (tag_ == Tag::List) return payload_.items.mutate();
     set_foreign(true);
     return extension().items.mutate();
@@ -459,7 +459,7 @@ Value make_float(long double number) {
     return v;
 }
 
-Value make_list(std::vector<ValueRef> refs) {
+Value make_list(RefVector refs) {
     Value v(Tag::List);
     if (!refs.empty()) v.items_to_change() = std::move(refs);
     return v;

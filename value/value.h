@@ -32,6 +32,7 @@
 #include "base/ref.h"
 #include "syntax/shared_text.h"
 #include "syntax/statement.h"
+#include "value/ref_vector.h"
 #include "value/table.h"
 
 enum class Tag : std::uint8_t {
@@ -56,7 +57,7 @@ using NativeFunction = Value (*)(VariableTable& call_table);
 // Copy-on-write sequence of element references: copying a list shares the
 // vector until one of the copies changes its sequence.
 struct ItemData : RefCounted {
-    std::vector<ValueRef> refs;
+    RefVector refs;
     bool in_collection = false;  // taken into the cycle collector's graph
 
     ItemData() = default;
@@ -72,7 +73,7 @@ struct ItemList {
     const ValueRef& operator[](std::size_t i) const { return data->refs[i]; }
     const ValueRef* begin() const { return data ? data->refs.data() : nullptr; }
     const ValueRef* end() const { return data ? data->refs.data() + data->refs.size() : nullptr; }
-    std::vector<ValueRef>& mutate();  // unshares, then gives the vector to change
+    RefVector& mutate();  // unshares, then gives the vector to change
     void push_back(ValueRef ref) { mutate().push_back(std::move(ref)); }
     void clear() { data = nullptr; }
 };
@@ -190,7 +191,7 @@ struct Value : RefCounted {
     void set_text(SharedText text);
     SharedText& text_to_change();  // the text slot itself
     void set_byte_data(SharedText bytes);
-    std::vector<ValueRef>& items_to_change();  // unshared
+    RefVector& items_to_change();  // unshared
     void set_items(ItemList items);
     VariableTable& attributes_to_change();
     void set_attributes(VariableTable members);
@@ -347,7 +348,7 @@ Value make_string(std::string text);
 Value make_string(SharedText text);
 Value make_integer(std::int64_t number);
 Value make_float(long double number);
-Value make_list(std::vector<ValueRef> refs);
+Value make_list(RefVector refs);
 Value make_bytes(std::string bytes);
 Value make_func(SharedText source);
 ValueRef new_ref(Value&& value);

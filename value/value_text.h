@@ -11,7 +11,7 @@
 std::string encode_list_text(const ItemList& items);
 std::string encode_class_text(const Value& value);
 
-std::vector<ValueRef> parse_list_text(std::string_view text);
+RefVector parse_list_text(std::string_view text);
 Value read_class_text(std::string_view text);
 // Object text standing as a token: read in place in the token's source.
 Value read_class_token(const Token& token);

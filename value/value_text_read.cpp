@@ -14,9 +14,9 @@
 
 namespace {
 
-std::vector<ValueRef> list_items(const StatementList& split);
+RefVector list_items(const StatementList& split);
 
-std::vector<ValueRef> nested_list(const Token& token) {
+RefVector nested_list(const Token& token) {
     check_stack_depth();
     if (strip_ends(token.text).empty()) return {};
     return list_items(split_inner(token));
@@ -33,8 +33,8 @@ ValueRef element_from_token(const Token& token) {
     }
 }
 
-std::vector<ValueRef> list_items(const StatementList& split) {
-    std::vector<ValueRef> items;
+RefVector list_items(const StatementList& split) {
+    RefVector items;
     for (const Token& token : split.statements.front().tokens) items.push_back(element_from_token(token));
     return items;
 }
@@ -76,7 +76,7 @@ Value read_class_view(SourceText& source, std::string_view text) {
 
 }  // namespace
 
-std::vector<ValueRef> parse_list_text(std::string_view text) {
+RefVector parse_list_text(std::string_view text) {
     std::string_view inner = strip_ends(text);
     if (inner.empty()) return {};
     return list_items(*split_fresh(inner));

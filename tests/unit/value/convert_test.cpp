@@ -11,7 +11,7 @@
 namespace {
 
 Value list_of(std::vector<Value> values) {
-    std::vector<ValueRef> refs;
+    RefVector refs;
     for (Value& v : values) refs.push_back(new_ref(std::move(v)));
     return make_list(std::move(refs));
 }

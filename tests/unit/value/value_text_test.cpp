@@ -46,7 +46,7 @@ struct Generator {
     }
 
     Value list(int depth) {
-        std::vector<ValueRef> items;
+        RefVector items;
         for (int n = below(6); n > 0; --n) {
             int kind = below(depth > 0 ? 5 : 4);
             items.push_back(new_ref(kind == 0   ? integer()
