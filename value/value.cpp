@@ -224,9 +224,10 @@ Value& Value::assign_moved(Value& other) noexcept {
         take_contents(other);
         return *this;
     }
-    Value incoming(std::move(other));
+    // The old content stays alive until the new one is in: `other` may live
+    // inside it (an element of this Value's own list).
     Value old(std::move(*this));
-    take_contents(incoming);
+    take_contents(other);
     return *this;
 }
 
