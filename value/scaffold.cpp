@@ -3,7 +3,7 @@
 
 ValueRef make_scaffold(VariableTable members, ValueRef origin, bool with_parse_cache) {
     static const Name origin_name = intern_name("origin");
-    ValueRef scaffold = make_ref<Value>();
+    ValueRef scaffold = make_ref<Value>(Tag::Scaffold);
     for (const Binding& member : members) {
         if (member.value->type() == Tag::Func) {
             member.value->set_is_method(true);
@@ -11,7 +11,6 @@ ValueRef make_scaffold(VariableTable members, ValueRef origin, bool with_parse_c
         }
     }
     members.set(origin_name, std::move(origin));
-    scaffold->retag(Tag::Scaffold);
     scaffold->set_attributes(std::move(members));
     if (with_parse_cache) scaffold->set_cache_holder(make_ref<ParseCache>());
     return scaffold;
