@@ -212,6 +212,10 @@ void Value::copy_contents(const Value& from) {
 // may be a Value that this one keeps alive (an element of its own list).
 Value& Value::assign_copy(const Value& other) {
     if (this == &other) return *this;
+    if (holds_no_reference()) {  // nothing to release, so nothing `other` could live in
+        copy_contents(other);
+        return *this;
+    }
     Value copy(other);
     Value old(std::move(*this));
     take_contents(copy);
