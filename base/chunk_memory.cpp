@@ -23,14 +23,20 @@ constexpr std::size_t chunks_faulted_in_use = 4;
 // too, but leaves each page to fault on first use).
 constexpr std::size_t bulk_bytes = 128 * 1024;
 
+// Larger blocks are mapped without their pages: a vector's room beyond its
+// elements is not worth making present at that size, and the system may not
+// have it to give.
+constexpr std::size_t largest_populated = std::size_t(64) << 20;
+
 #ifdef VELK_MAPS_POPULATED
 std::size_t whole_pages(std::size_t bytes) {
     constexpr std::size_t page = 4096;
     return (bytes + page - 1) / page * page;
 }
 
-void* map_populated(std::size_t bytes) {
-    void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+void* map_present(std::size_t bytes) {
+    int flags = MAP_PRIVATE | MAP_ANONYMOUS | (bytes <= largest_populated ? MAP_POPULATE : 0);
+    void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, flags, -1, 0);
     return mapped == MAP_FAILED ? nullptr : mapped;
 }
 #endif
@@ -40,7 +46,7 @@ void* map_populated(std::size_t bytes) {
 void* chunk_memory(std::size_t bytes, std::size_t chunks_before) {
 #ifdef VELK_MAPS_POPULATED
     if (chunks_before >= chunks_faulted_in_use) {
-        if (void* mapped = map_populated(bytes)) return mapped;
+        if (void* mapped = map_present(bytes)) return mapped;
     }
 #else
     (void)chunks_before;
@@ -51,7 +57,7 @@ void* chunk_memory(std::size_t bytes, std::size_t chunks_before) {
 void* bulk_allocate(std::size_t bytes) {
 #ifdef VELK_MAPS_POPULATED
     if (bytes >= bulk_bytes) {
-        if (void* mapped = map_populated(whole_pages(bytes))) return mapped;
+        if (void* mapped = map_present(whole_pages(bytes))) return mapped;
         throw std::bad_alloc();
     }
 #endif
