@@ -177,7 +177,7 @@ bool is_arithmetic(Op op) { return op == Op::Plus || op == Op::Minus || op == Op
     try {
         out = apply_operator(left, right, op);
     } catch (VelkError& error) {
-        if (error.trace.hint.empty()) error.trace.hint = conversion_hint(left, right, op);
+        note_failed_operation(error, left, right, op);
         throw;
     }
 }
@@ -210,6 +210,16 @@ bool is_arithmetic(Op op) { return op == Op::Plus || op == Op::Minus || op == Op
         }
     }
     apply_general(out, left, right, op);
+}
+
+// `object -> "name"` of an object read in place: the member itself, read in
+// place as a variable is (it lives in the object's table, which only code can
+// change); nullptr when the operands are of other kinds or the member is
+// missing, which the operator then reports.
+const Value* member_in_place(const Value& object, const Value& name) {
+    if (object.type() != Tag::Scaffold || name.type() != Tag::String) return nullptr;
+    const ValueRef* member = object.attributes().find_ref(name_of_text(name.text()));
+    return member ? member->get() : nullptr;
 }
 
 // Two plain integers are done inline, everything else out of line.
@@ -373,7 +383,11 @@ const Value& evaluate_compiled(const CompiledExpression& expression, const View&
     const Value* left;
     const Value* right;
     if (expression.pair && pair_in_place(expression.passes.front(), view, left, right)) {
-        apply_to(scratch, *left, *right, expression.passes.front().op);
+        Op op = expression.passes.front().op;
+        if (op == Op::Member) {
+            if (const Value* member = member_in_place(*left, *right)) return *member;
+        }
+        apply_to(scratch, *left, *right, op);
         return scratch;
     }
     return evaluate_chain(expression, view, run_blocks, scratch);

@@ -107,6 +107,9 @@ void note_statement(ErrorTrace& trace, const Statement& statement) {
 
 void note_leaving_call(ErrorTrace& trace) { trace.left_a_call = true; }
 
+namespace {
+
+// Words for an operator whose operand text failed to read as a number.
 std::string conversion_hint(const Value& left, const Value& right, Op op) {
     const Value& text = left.type() == Tag::String ? left : right;
     if (text.type() != Tag::String) return std::string();
@@ -119,6 +122,15 @@ std::string conversion_hint(const Value& left, const Value& right, Op op) {
     hint += "\" as a number";
     if (op == Op::Plus) hint += ": '+' joins two texts, but with a number on either side both are numbers";
     return hint;
+}
+
+// The errors of reading a number from text: no number there, or one out of range.
+bool is_number_reading(const VelkError& error) { return error.message == "stoi" || error.message == "stold"; }
+
+}  // namespace
+
+void note_failed_operation(VelkError& error, const Value& left, const Value& right, Op op) {
+    if (error.trace.hint.empty() && is_number_reading(error)) error.trace.hint = conversion_hint(left, right, op);
 }
 
 std::string operand_hint(std::string_view operand, const View& view) {

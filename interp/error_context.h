@@ -26,5 +26,6 @@ void note_leaving_call(ErrorTrace& trace);
 // if any), or an operator written against a name.
 std::string operand_hint(std::string_view operand, const View& view);
 
-// Words for an operator whose operand text failed to read as a number.
-std::string conversion_hint(const Value& left, const Value& right, Op op);
+// An operation that raised: when it failed to read a text operand as a
+// number, the error gets a hint saying so (unless it has one already).
+void note_failed_operation(VelkError& error, const Value& left, const Value& right, Op op);

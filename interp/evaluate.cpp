@@ -48,10 +48,14 @@ Value evaluator_operand(const Token& token, const void* context) {
 
 std::string evaluator_problem(const std::string& problem, const void*) { return problem; }
 
+void evaluator_failed_operation(VelkError& error, const Value& left, const Value& right, std::string_view op) {
+    note_failed_operation(error, left, right, operator_of(op));
+}
+
 Value evaluate_tokens(const TokenList& tokens, const View& view, bool run_blocks) {
     if (tokens.size() == 1 && !is_not_token(tokens.front().text)) return evaluate_operand(tokens.front(), view, run_blocks);
     EvaluationContext context{&view, run_blocks};
-    return evaluate_chain(tokens, OperandReader{evaluator_operand, evaluator_problem, &context});
+    return evaluate_chain(tokens, OperandReader{evaluator_operand, evaluator_problem, &context, evaluator_failed_operation});
 }
 
 Value text_literal(const Token& token, Tag tag) {

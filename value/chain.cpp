@@ -42,6 +42,17 @@ Pass read_pass(const TokenList& tokens, std::size_t& next, const OperandReader& 
     return pass;
 }
 
+// left op right; an error on its way out gets the reader's note.
+Value apply(const Value& left, const Value& right, std::string_view op, const OperandReader& reader) {
+    if (!reader.note_failed_operation) return apply_operator(left, right, op);
+    try {
+        return apply_operator(left, right, op);
+    } catch (VelkError& error) {
+        reader.note_failed_operation(error, left, right, op);
+        throw;
+    }
+}
+
 // The right operand of a pass, checked once its left operand has been read.
 const Token& right_operand(const Pass& pass, const OperandReader& reader) {
     if (!pass.right) {
@@ -61,7 +72,7 @@ Value evaluate_chain(const std::vector<Token>& tokens, const OperandReader& read
         if (first.negate) negate_last(left);
         return left;
     }
-    Value accumulator = apply_operator(left, read(right_operand(first, reader)), first.op->text);
+    Value accumulator = apply(left, read(right_operand(first, reader)), first.op->text, reader);
     if (first.negate) negate_integer(accumulator, true);
     while (next < tokens.size()) {
         const Token& pending = tokens[next++];
@@ -69,13 +80,13 @@ Value evaluate_chain(const std::vector<Token>& tokens, const OperandReader& read
             raise_error(reader.incomplete("expression ends with the operator '" + std::string(pending.text) + "'", reader.context));
         }
         Pass pass = read_pass(tokens, next, reader);
-        Value a = apply_operator(accumulator, read(*pass.operand), pending.text);
+        Value a = apply(accumulator, read(*pass.operand), pending.text, reader);
         if (pass.negate) negate_integer(a, false);
         if (!pass.op) {
             if (pass.negate) negate_last(a);
             return a;
         }
-        accumulator = apply_operator(a, read(right_operand(pass, reader)), pass.op->text);
+        accumulator = apply(a, read(right_operand(pass, reader)), pass.op->text, reader);
         if (pass.negate) negate_integer(accumulator, true);
     }
     return accumulator;

@@ -8,15 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "base/error.h"
 #include "syntax/statement.h"
 #include "value/value.h"
 
-// How a chain reads its operands, and the message for a chain that stops
-// short (given the chain's own wording of the problem).
+// How a chain reads its operands, the message for a chain that stops short
+// (given the chain's own wording of the problem), and what an operation that
+// raised adds to the error on its way out (nothing when null).
 struct OperandReader {
     Value (*read)(const Token& token, const void* context);
     std::string (*incomplete)(const std::string& problem, const void* context);
     const void* context;
+    void (*note_failed_operation)(VelkError& error, const Value& left, const Value& right, std::string_view op);
 };
 
 inline bool is_not_token(std::string_view text) {

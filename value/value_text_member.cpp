@@ -42,7 +42,7 @@ Value data_operand_in(const Token& token, const void* whole) {
 
 Value read_chain(const TokenList& tokens, std::string_view whole) {
     check_stack_depth();
-    return evaluate_chain(tokens, OperandReader{data_operand_in, incomplete_member, &whole});
+    return evaluate_chain(tokens, OperandReader{data_operand_in, incomplete_member, &whole, nullptr});
 }
 
 }  // namespace
