@@ -9,7 +9,8 @@
 // - an operand that names a variable is read in place, not copied, whenever no
 //   later operand of the expression can run code (a call, a block, or a
 //   parenthesised expression holding one), since nothing can then change it;
-// - literals are made once and read in place;
+// - literals are made once and read in place, and so is the member that
+//   `object -> "name"` reads from an object read in place;
 // - operations on two plain integers, and chains whose running result is a
 //   plain number or string, work in place instead of making new Values.
 // Every operand still looks for a visible variable of its text first, so a
@@ -76,7 +77,8 @@ inline const CompiledExpression& compiled_expression(const Token& token) {
 }
 
 // Evaluates; the result is either a Value that outlives this step (a
-// variable's or a constant) or `scratch`, which the caller provides fresh.
+// variable's, an object member's or a constant) or `scratch`, which the caller
+// provides fresh.
 // A result read in place must be used before any other code runs.
 const Value& evaluate_compiled(const CompiledExpression& expression, const View& view, bool run_blocks,
                                Value& scratch);
