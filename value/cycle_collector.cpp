@@ -150,7 +150,42 @@ std::size_t values_allowed_after(std::size_t live_values) {
     return std::max(allowed, floor);
 }
 
+// The scaffold that the table's members refer to (a method's owner), when
+// those references are all that hold it, the members that make them are held
+// by the table alone, and the table is that scaffold's own; otherwise null.
+Value* owner_held_only_by_its_methods(const TableData& table) {
+    Value* owner = nullptr;
+    std::uint32_t references = 0;
+    for (const Binding& binding : table.entries) {
+        const Value& member = *binding.value;
+        bool refers = false;
+        member.for_each_reference([&](const auto* child) {
+            if constexpr (std::is_same_v<std::remove_const_t<std::remove_pointer_t<decltype(child)>>, Value>) {
+                if (!owner) owner = const_cast<Value*>(child);
+                if (child == owner) {
+                    ++references;
+                    refers = true;
+                }
+            }
+        });
+        if (refers && member.ref_count != 1) return nullptr;
+    }
+    if (!owner || owner->ref_count != references || owner->type() != Tag::Scaffold) return nullptr;
+    return owner->attributes().data.get() == &table ? owner : nullptr;
+}
+
 }  // namespace
+
+void release_object_table(VariableTable& table) {
+    TableData* data = table.data.get();
+    bool one_holder_left = data && data->ref_count == 2;
+    table.~VariableTable();
+    if (!one_holder_left) return;
+    if (Value* owner = owner_held_only_by_its_methods(*data)) {
+        ValueRef held(owner);
+        owner->drop_contents();  // frees the table, its methods, and so the last references to the owner
+    }
+}
 
 std::size_t collect_cycles() {
     // The node list keeps its room from one collection to the next: the heap,

@@ -10,10 +10,18 @@
 // on. Everything reachable from those stays; the rest can only be reached from
 // itself, and is freed.
 #pragma once
+#include "value/table.h"
 #include "value/value_heap.h"
 
 // Collects now; gives the number of Values freed.
 std::size_t collect_cycles();
+
+// Releases an object's hold on its member table (the object's Value is being
+// emptied). When that leaves the table held only by the scaffold its methods
+// name as their owner, and that scaffold held only by those methods, which
+// only the table holds, the three are a cycle that nothing else reaches: they
+// are freed at once, as the next collection would free them.
+void release_object_table(VariableTable& table);
 
 // Collects when enough Values were made since the last collection. Called
 // where no Value is half made: between statements.

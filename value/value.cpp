@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/small_pool.h"
+#include "value/cycle_collector.h"
 #include "value/value_heap.h"
 
 static_assert(sizeof(Value) == 32, "a Value record is 32 bytes");
@@ -152,7 +153,7 @@ void Value::release_contents() {
     switch (payload_kind(tag_)) {
     case PayloadKind::Text: payload_.text.~SharedText(); break;
     case PayloadKind::Items: payload_.items.~ItemList(); break;
-    case PayloadKind::Table: payload_.table.~VariableTable(); break;
+    case PayloadKind::Table: release_object_table(payload_.table); break;
     case PayloadKind::Native: break;
     }
     payload_.native = nullptr;

@@ -100,4 +100,37 @@ TEST(CycleCollector, KeepsEverythingReachableFromOneOutsideReference) {
     EXPECT_LT(live_values(), before);
 }
 
+// What a variable holds after `p = $Class`: a copy of the object's scaffold,
+// sharing its member table; the scaffold itself is held by its methods only.
+Value variable_object(std::int64_t n) { return *object_with_method(n); }
+
+TEST(CycleCollector, FreesAnObjectAtOnceWhenItsLastCopyLetsGo) {
+    collect_cycles();
+    std::size_t before = live_values();
+    Value first = variable_object(1);
+    Value second = first;  // both share the member table
+    EXPECT_GT(live_values(), before);
+    first = make_integer(0);
+    EXPECT_EQ(table_find(second.attributes(), "n")->int_value(), 1);  // the other copy still holds it all
+    second = make_integer(0);
+    EXPECT_EQ(live_values(), before);  // no collection needed
+}
+
+TEST(CycleCollector, KeepsAnObjectWhoseMethodOrOwnerIsHeldElsewhere) {
+    Value object = variable_object(2);
+    ValueRef shared_method = *object.attributes().find_ref(intern_name("m"));  // the table's own method
+    object = make_integer(0);
+    ASSERT_NE(shared_method->owner(), nullptr);
+    EXPECT_EQ(table_find(shared_method->owner()->attributes(), "n")->int_value(), 2);
+
+    Value other = variable_object(3);
+    ValueRef owner(table_find(other.attributes(), "m")->owner());  // `self` held by a running method
+    other = make_integer(0);
+    EXPECT_EQ(table_find(owner->attributes(), "n")->int_value(), 3);
+    EXPECT_EQ(table_find(owner->attributes(), "m")->owner(), owner.get());
+    shared_method = nullptr;
+    owner = nullptr;
+    collect_cycles();
+}
+
 }  // namespace
