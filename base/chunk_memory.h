@@ -7,6 +7,8 @@
 #pragma once
 #include <cstddef>
 
+#include "base/function_allocator.h"
+
 // A block of `bytes` (a multiple of the page size) for a pool that has made
 // `chunks_before` chunks so far. Never given back.
 void* chunk_memory(std::size_t bytes, std::size_t chunks_before);
@@ -18,13 +20,4 @@ void bulk_free(void* block, std::size_t bytes);
 
 // A standard allocator on bulk_allocate, for vectors that may grow long.
 template <typename T>
-struct BulkAllocator {
-    using value_type = T;
-    BulkAllocator() = default;
-    template <typename U>
-    BulkAllocator(const BulkAllocator<U>&) {}
-    T* allocate(std::size_t count) { return static_cast<T*>(bulk_allocate(count * sizeof(T))); }
-    void deallocate(T* block, std::size_t count) { bulk_free(block, count * sizeof(T)); }
-    template <typename U>
-    bool operator==(const BulkAllocator<U>&) const { return true; }
-};
+using BulkAllocator = FunctionAllocator<T, bulk_allocate, bulk_free>;

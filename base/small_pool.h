@@ -8,18 +8,11 @@
 #include <cstddef>
 #include <new>
 
+#include "base/function_allocator.h"
+
 void* small_allocate(std::size_t size);
 void small_free(void* block, std::size_t size);
 
 // A standard allocator on the small pool, for containers of small records.
 template <typename T>
-struct SmallAllocator {
-    using value_type = T;
-    SmallAllocator() = default;
-    template <typename U>
-    SmallAllocator(const SmallAllocator<U>&) {}
-    T* allocate(std::size_t count) { return static_cast<T*>(small_allocate(count * sizeof(T))); }
-    void deallocate(T* block, std::size_t count) { small_free(block, count * sizeof(T)); }
-    template <typename U>
-    bool operator==(const SmallAllocator<U>&) const { return true; }
-};
+using SmallAllocator = FunctionAllocator<T, small_allocate, small_free>;

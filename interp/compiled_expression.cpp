@@ -182,20 +182,30 @@ bool is_arithmetic(Op op) { return op == Op::Plus || op == Op::Minus || op == Op
     }
 }
 
+// `object -> "name"` of an object read in place: the member itself, read in
+// place as a variable is (it lives in the object's table, which only code can
+// change); nullptr when the operands are of other kinds or the member is
+// missing, which the operator then reports.
+const Value* member_in_place(const Value& object, const Value& name) {
+    if (object.type() != Tag::Scaffold || name.type() != Tag::String) return nullptr;
+    const ValueRef* member = object.attributes().find_ref(name_of_text(name.text()));
+    return member ? member->get() : nullptr;
+}
+
 // out = left op right, where out is the evaluation's own scratch Value (it
 // may be `left` itself: the running result). Works in place where the result
 // is exactly what apply_operator would make. apply_to below does two
 // integers first.
 [[gnu::noinline]] void apply_other(Value& out, const Value& left, const Value& right, Op op) {
-    Tag left_tag = left.type();
-    Tag right_tag = right.type();
-    if (op == Op::Member && left_tag == Tag::Scaffold && right_tag == Tag::String && &out != &left) {
+    if (op == Op::Member && &out != &left) {
         // The member copied straight into the result (a missing one raises below).
-        if (const ValueRef* member = left.attributes().find_ref(name_of_text(right.text()))) {
-            out = **member;
+        if (const Value* member = member_in_place(left, right)) {
+            out = *member;
             return;
         }
     }
+    Tag left_tag = left.type();
+    Tag right_tag = right.type();
     if (&out == &left && out.is_plain()) {
         if (op == Op::Plus && left_tag == Tag::String && right_tag == Tag::String) {
             check_allocation(left.text().size(), right.text().size());
@@ -210,16 +220,6 @@ bool is_arithmetic(Op op) { return op == Op::Plus || op == Op::Minus || op == Op
         }
     }
     apply_general(out, left, right, op);
-}
-
-// `object -> "name"` of an object read in place: the member itself, read in
-// place as a variable is (it lives in the object's table, which only code can
-// change); nullptr when the operands are of other kinds or the member is
-// missing, which the operator then reports.
-const Value* member_in_place(const Value& object, const Value& name) {
-    if (object.type() != Tag::Scaffold || name.type() != Tag::String) return nullptr;
-    const ValueRef* member = object.attributes().find_ref(name_of_text(name.text()));
-    return member ? member->get() : nullptr;
 }
 
 // Two plain integers are done inline, everything else out of line.

@@ -97,8 +97,6 @@ inline const Value* variable_or_constant(const CompiledOperand& operand, const V
     return operand.form == OperandForm::Constant ? &operand.constant : nullptr;
 }
 
-// Whether the expression holds as a condition: its value converted to an
-// integer is not 0. Comparisons of two integers decide without a Value.
 // The two operands of `operand op right`, read in place as the chain reads
 // them, when both are variables or constants and nothing in the right
 // operand can run code.
@@ -115,6 +113,8 @@ inline bool integer_pair(const ChainPass& pass, const View& view, std::int64_t& 
     return pair_in_place(pass, view, left, right) && left->type() == Tag::Integer &&
            right->type() == Tag::Integer && integer_operation(pass.op, left->int_value(), right->int_value(), result);
 }
+// Whether the expression holds as a condition: its value converted to an
+// integer is not 0. Comparisons of two integers decide without a Value.
 bool compiled_truth_other(const CompiledExpression& expression, const View& view);
 inline bool compiled_truth(const CompiledExpression& expression, const View& view) {
     std::int64_t result;

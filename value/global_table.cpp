@@ -7,8 +7,8 @@ NativeFunction g_running_native = nullptr;
 
 namespace {
 
-RefVector& global_values() {
-    static RefVector values;
+std::vector<ValueRef>& global_values() {
+    static std::vector<ValueRef> values;
     return values;
 }
 
