@@ -117,50 +117,26 @@ void run_keyword(Run& run, Keyword keyword, const Statement& statement) {
     }
 }
 
-// What a statement is, decided once: its keyword, or a call, or an
-// assignment with its operator and its compiled value.
+// What a statement is, decided once: the function that runs it (a keyword's,
+// a call's, or an assignment's or update's to a name or an attribute path),
+// with the operator and the compiled value of an assignment.
+struct StatementPlan;
+using StatementRunner = void (*)(Run&, const Statement&, const StatementPlan&);
 struct StatementPlan {
-    enum class Kind : std::uint8_t { Keyword, Call, Assign, Update, Incomplete } kind = Kind::Assign;
+    StatementRunner run = nullptr;
     Keyword keyword = Keyword::None;
     Op op = Op::Unknown;
     const CompiledExpression* value = nullptr;
 };
 
-const StatementPlan& statement_plan(const Statement& statement) {
-    if (const StatementPlan* plan = statement.compiled.get<StatementPlan>()) return *plan;
-    auto plan = std::make_unique<StatementPlan>();
-    const auto& words = statement.words;
-    plan->keyword = keyword_of(*words.front());
-    if (plan->keyword != Keyword::None) {
-        plan->kind = StatementPlan::Kind::Keyword;
-    } else if (words.front()->text.front() == '$') {
-        plan->kind = StatementPlan::Kind::Call;
-    } else if (words.size() < 3) {
-        plan->kind = StatementPlan::Kind::Incomplete;
-    } else {
-        plan->value = &compiled_expression(*words[2]);
-        if (words[1]->text.size() > 1) {
-            plan->kind = StatementPlan::Kind::Update;
-            plan->op = operator_of(words[1]->text.substr(0, 1));
-        }
-    }
-    return statement.compiled.put(plan.release());
-}
-
 // The assignment or update of a compiled statement to its target. A value
 // that is a variable or a constant is read in place without an evaluation.
 // Always inlined: for `x += 1` a call of its own would cost as much as the work.
-[[gnu::always_inline]] inline void assign_compiled(Run& run, const StatementPlan& plan, Value& target) {
-    View view = run.view();
-    const Value* quick = plan.value->single ? variable_or_constant(plan.value->passes.front().operand, view) : nullptr;
-    if (quick) {
-        if (plan.kind == StatementPlan::Kind::Update) return update_in_place(target, *quick, plan.op);
-        target = *quick;
-        return;
-    }
+template <bool update>
+[[gnu::noinline]] void assign_evaluated(Run& run, const StatementPlan& plan, Value& target) {
     Value scratch;
-    const Value& value = evaluate_compiled(*plan.value, view, false, scratch);
-    if (plan.kind == StatementPlan::Kind::Update) return update_in_place(target, value, plan.op);
+    const Value& value = evaluate_compiled(*plan.value, run.view(), false, scratch);
+    if constexpr (update) return update_in_place(target, value, plan.op);
     if (&value == &scratch) {
         target = std::move(scratch);
     } else {
@@ -168,29 +144,82 @@ const StatementPlan& statement_plan(const Statement& statement) {
     }
 }
 
-// The compiled statement: decided once, then the value read in place where it
-// can be, and an update of a plain number or string target made in the target.
+// The assignment or update of a compiled statement to its target. A value
+// that is a variable or a constant is read in place without an evaluation;
+// anything else is evaluated out of line, which keeps this path short.
+template <bool update>
+[[gnu::always_inline]] inline void assign_compiled(Run& run, const StatementPlan& plan, Value& target) {
+    const Value* quick = plan.value->single ? variable_or_constant(plan.value->passes.front().operand, run.view()) : nullptr;
+    if (!quick) return assign_evaluated<update>(run, plan, target);
+    if constexpr (update) return update_in_place(target, *quick, plan.op);
+    target = *quick;
+}
+
+template <bool update>
+[[gnu::noinline]] void assign_to_created(Run& run, const StatementPlan& plan, Name name, const Token& target) {
+    assign_compiled<update>(run, plan, *created_target(run, name, target));
+}
+
 // A name's target is used through its table's reference: evaluating the value
 // cannot rebind the run's names (calls and blocks work on copies of its
 // tables), while a member of an object can be replaced by a call, so an
 // attribute path's target is held for the statement.
-void run_compiled_statement(Run& run, const Statement& statement) {
-    const StatementPlan& plan = statement_plan(statement);
-    switch (plan.kind) {
-    case StatementPlan::Kind::Keyword: return run_keyword(run, plan.keyword, statement);
-    case StatementPlan::Kind::Call: call_function(*statement.words.front(), run.view()); return;
-    case StatementPlan::Kind::Incomplete: raise_incomplete_assignment(statement);
-    case StatementPlan::Kind::Assign:
-    case StatementPlan::Kind::Update: break;
-    }
+template <bool update>
+void run_name_assignment(Run& run, const Statement& statement, const StatementPlan& plan) {
     const Token& target = *statement.words.front();
-    if (target.text.front() == '(') {
-        ValueRef member = attribute_path_target(run, target);
-        return assign_compiled(run, plan, *member);
-    }
     Name name = token_name(target);
-    if (ValueRef* bound = find_binding(run, name)) return assign_compiled(run, plan, **bound);
-    assign_compiled(run, plan, *created_target(run, name, target));
+    if (ValueRef* bound = find_binding(run, name)) return assign_compiled<update>(run, plan, **bound);
+    assign_to_created<update>(run, plan, name, target);
+}
+
+template <bool update>
+void run_path_assignment(Run& run, const Statement& statement, const StatementPlan& plan) {
+    ValueRef member = attribute_path_target(run, *statement.words.front());
+    assign_compiled<update>(run, plan, *member);
+}
+
+void run_keyword_statement(Run& run, const Statement& statement, const StatementPlan& plan) {
+    run_keyword(run, plan.keyword, statement);
+}
+void run_call_statement(Run& run, const Statement& statement, const StatementPlan&) {
+    call_function(*statement.words.front(), run.view());
+}
+void run_incomplete_statement(Run&, const Statement& statement, const StatementPlan&) {
+    raise_incomplete_assignment(statement);
+}
+
+StatementRunner assignment_runner(const Statement& statement) {
+    bool update = statement.words[1]->text.size() > 1;
+    if (statement.words.front()->text.front() == '(') {
+        return update ? run_path_assignment<true> : run_path_assignment<false>;
+    }
+    return update ? run_name_assignment<true> : run_name_assignment<false>;
+}
+
+const StatementPlan& statement_plan(const Statement& statement) {
+    if (const StatementPlan* plan = statement.compiled.get<StatementPlan>()) return *plan;
+    auto plan = std::make_unique<StatementPlan>();
+    const auto& words = statement.words;
+    plan->keyword = keyword_of(*words.front());
+    if (plan->keyword != Keyword::None) {
+        plan->run = run_keyword_statement;
+    } else if (words.front()->text.front() == '$') {
+        plan->run = run_call_statement;
+    } else if (words.size() < 3) {
+        plan->run = run_incomplete_statement;
+    } else {
+        plan->value = &compiled_expression(*words[2]);
+        plan->op = operator_of(words[1]->text.substr(0, 1));
+        plan->run = assignment_runner(statement);
+    }
+    return statement.compiled.put(plan.release());
+}
+
+// The compiled statement: decided once, then the value read in place where it
+// can be, and an update of a plain number or string target made in the target.
+[[gnu::always_inline]] inline void run_compiled_statement(Run& run, const Statement& statement) {
+    const StatementPlan& plan = statement_plan(statement);
+    plan.run(run, statement, plan);
 }
 
 void run_statement(Run& run, const Statement& statement) {
@@ -215,24 +244,54 @@ void raise_too_deep() {
     raise_error("recursion too deep");
 }
 
-void run_statements(Run& run, const StatementList& statements) {
-    for (const Statement& statement : statements.statements) {
-        if (statement.words.empty()) {
-            // Nothing runs here: with no foreign Values the checks would find
-            // the same as before the next statement, so the compiled form
-            // leaves them to it.
-            if (g_foreign_values > 0 || !g_compiled_form) check_before_statement(run);
-            continue;
-        }
-        check_before_statement(run);
-        try {
+namespace {
+
+template <bool compiled>
+[[gnu::always_inline]] inline void run_listed_statement(Run& run, const Statement& statement) {
+    try {
+        if constexpr (compiled) {
+            run_compiled_statement(run, statement);
+        } else {
             run_statement(run, statement);
-        } catch (VelkError& error) {
-            note_statement(error.trace, statement);
-            throw;
         }
+    } catch (VelkError& error) {
+        note_statement(error.trace, statement);
+        throw;
+    }
+}
+
+// The checks before `count` statements in a row with nothing run between them.
+void check_before_statements(Run& run, std::uint32_t count) {
+    for (; count > 0; --count) check_before_statement(run);
+}
+
+void run_every_statement(Run& run, const StatementList& statements) {
+    for (const Statement& statement : statements.statements) {
+        check_before_statement(run);
+        if (statement.words.empty()) continue;
+        run_listed_statement<false>(run, statement);
         if (run.ended) break;
     }
+}
+
+}  // namespace
+
+// The compiled form passes over the empty statements: with no foreign Values
+// their checks would find the same as the next statement's, so only the
+// statements with words are visited, and the checks of the empty ones are
+// made only while foreign Values exist.
+void run_statements(Run& run, const StatementList& statements) {
+    if (!g_compiled_form) return run_every_statement(run, statements);
+    for (const WordedStatement& worded : statements.worded) {
+        if (g_foreign_values > 0) {
+            check_before_statements(run, worded.empties_before + 1);
+        } else {
+            collect_cycles_when_due();
+        }
+        run_listed_statement<true>(run, *worded.statement);
+        if (run.ended) return;
+    }
+    if (g_foreign_values > 0) check_before_statements(run, statements.trailing_empties);
 }
 
 BlockResult run_block(const StatementList& statements, VariableTable* shared, VariableTable* created, Front* front) {

@@ -75,6 +75,19 @@ struct TokenSpan {
     }
 };
 
+void index_worded_statements(StatementList& list) {
+    std::uint32_t empties = 0;
+    for (const Statement& s : list.statements) {
+        if (s.words.empty()) {
+            ++empties;
+        } else {
+            list.worded.push_back(WordedStatement{&s, empties});
+            empties = 0;
+        }
+    }
+    list.trailing_empties = empties;
+}
+
 // Builds the statement list of one split while the scan goes on.
 struct ListBuilder {
     Ref<StatementList> list = make_ref<StatementList>();
@@ -98,6 +111,7 @@ struct ListBuilder {
                 if (!t.text.empty()) s.words.push_back(&t);
             }
         }
+        index_worded_statements(*list);
         return std::move(list);
     }
 };

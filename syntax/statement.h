@@ -65,9 +65,19 @@ struct Statement {
     mutable MemoSlot compiled;
 };
 
+// A statement with words, and how many empty statements stand right before it.
+struct WordedStatement {
+    const Statement* statement;
+    std::uint32_t empties_before;
+};
+
 struct StatementList : RefCounted {
     Ref<SourceText> source;  // the text every token of the list is a view into
     std::vector<Statement> statements;
+    // The same statements without the empty ones, which a run can pass over
+    // when they have nothing to do, and how many empty ones end the list.
+    std::vector<WordedStatement> worded;
+    std::uint32_t trailing_empties = 0;
 };
 
 // A call token cut at its "$" bytes: the callee expression, the split argument
