@@ -128,16 +128,20 @@ namespace {
 
 // The compiled until: each pass is the body's block run, set up in place. The
 // shared side of a pass is a snapshot of the loop table, whose rebindings end
-// with the pass; names the pass creates stay in the loop table.
+// with the pass; names the pass creates stay in the loop table. Tables are
+// copied on write, so a snapshot that still shares the loop table's entries
+// is still a snapshot of it and serves the next pass as it is. A pass that
+// does not end leaves no result, so one Run serves every pass.
 void run_compiled_until(Run& run, const Token& condition, const StatementList& body) {
     check_stack_depth();
     VariableTable table = block_table(run);
     FrontCopy front(run);  // a snapshot too: made anew for a pass after one that rebound in it
     const CompiledExpression& compiled_condition = compiled_expression(condition);
+    VariableTable snapshot = table;
+    Run pass{&snapshot, &table, std::nullopt, false, front.get()};
     while (compiled_truth(compiled_condition, run.view())) {
-        VariableTable snapshot = table;
+        if (snapshot.data != table.data) snapshot = table;
         if (front.front && front.front->changed) front.front->reset(*run.front);
-        Run pass{&snapshot, &table, std::nullopt, false, front.get()};
         run_pass(pass, body);
         if (propagate_end(run, pass)) return;
     }

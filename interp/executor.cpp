@@ -196,8 +196,7 @@ StatementRunner assignment_runner(const Statement& statement) {
     return update ? run_name_assignment<true> : run_name_assignment<false>;
 }
 
-const StatementPlan& statement_plan(const Statement& statement) {
-    if (const StatementPlan* plan = statement.compiled.get<StatementPlan>()) return *plan;
+[[gnu::noinline]] const StatementPlan& make_statement_plan(const Statement& statement) {
     auto plan = std::make_unique<StatementPlan>();
     const auto& words = statement.words;
     plan->keyword = keyword_of(*words.front());
@@ -213,6 +212,12 @@ const StatementPlan& statement_plan(const Statement& statement) {
         plan->run = assignment_runner(statement);
     }
     return statement.compiled.put(plan.release());
+}
+
+// Inlined where statements run: the memo is found in a few instructions.
+[[gnu::always_inline]] inline const StatementPlan& statement_plan(const Statement& statement) {
+    if (const StatementPlan* plan = statement.compiled.get<StatementPlan>()) return *plan;
+    return make_statement_plan(statement);
 }
 
 // The compiled statement: decided once, then the value read in place where it
