@@ -17,15 +17,15 @@ namespace {
 // Every binding of the shared names, with the created names entered on top.
 VariableTable block_table(const Run& run) {
     // A table merged with nothing, or with itself, is itself.
-    if (run.created->empty() || run.created->data == run.shared->data) return *run.shared;
-    return merge_tables(*run.shared, without_global_names(*run.created));
+    if (run.created()->empty() || run.created()->data == run.shared()->data) return *run.shared();
+    return merge_tables(*run.shared(), without_global_names(*run.created()));
 }
 
 // A nested block's own copy of the run's front bindings, when it has them.
 struct FrontCopy {
     std::optional<Front> front;
     explicit FrontCopy(const Run& run) {
-        if (run.front) front.emplace(*run.front);
+        if (run.front()) front.emplace(*run.front());
     }
     Front* get() { return front ? &*front : nullptr; }
 };
@@ -88,7 +88,7 @@ void run_lone_end(Run& run, const Statement& statement) {
     VariableTable table = block_table(run);
     check_stack_depth();
     VariableTable created;
-    Run inner{&table, &created, std::nullopt, false, run.front};
+    Run inner(&table, &created, run.front());
     run_pass_with(inner, [&] {
         check_before_statement(inner);
         try {
@@ -108,7 +108,7 @@ void run_compiled_compare_body(Run& run, const StatementList& body) {
     FrontCopy front(run);
     check_stack_depth();
     VariableTable created;
-    Run inner{&table, &created, std::nullopt, false, front.get()};
+    Run inner(&table, &created, front.get());
     run_pass(inner, body);
     propagate_end(run, inner);
 }
@@ -138,10 +138,10 @@ void run_compiled_until(Run& run, const Token& condition, const StatementList& b
     FrontCopy front(run);  // a snapshot too: made anew for a pass after one that rebound in it
     const CompiledExpression& compiled_condition = compiled_expression(condition);
     VariableTable snapshot = table;
-    Run pass{&snapshot, &table, std::nullopt, false, front.get()};
+    Run pass(&snapshot, &table, front.get());
     while (compiled_truth(compiled_condition, run.view())) {
         if (snapshot.data != table.data) snapshot = table;
-        if (front.front && front.front->changed) front.front->reset(*run.front);
+        if (front.front && front.front->changed) front.front->reset(*run.front());
         run_pass(pass, body);
         if (propagate_end(run, pass)) return;
     }
@@ -183,7 +183,7 @@ void run_compiled_each(Run& run, const Statement& statement) {
         // The loop table is the pass's shared side (its rebindings stay for
         // the next pass); its created names are its own.
         VariableTable created;
-        Run pass{&table, &created, std::nullopt, false, front.get()};
+        Run pass(&table, &created, front.get());
         run_pass(pass, body_statements);
         if (propagate_end(run, pass)) return;
     }

@@ -16,12 +16,12 @@
 #include "value/global_table.h"
 
 void normalise_visible(Run& run) {
-    if (run.front) {
-        for (const Binding& binding : *run.front) normalise_value(*binding.value);
+    if (run.front()) {
+        for (const Binding& binding : *run.front()) normalise_value(*binding.value);
     }
-    for (const Binding& binding : *run.shared) normalise_value(*binding.value);
+    for (const Binding& binding : *run.shared()) normalise_value(*binding.value);
     for (const Binding& binding : global_table()) normalise_value(*binding.value);
-    for (const Binding& binding : *run.created) normalise_value(*binding.value);
+    for (const Binding& binding : *run.created()) normalise_value(*binding.value);
 }
 
 void end_with_value(Run& run, const View& view, const Token& value_token) {
@@ -51,7 +51,7 @@ ValueRef attribute_path_target(Run& run, const Token& target) {
 // A new Value bound to the target's name in the created names.
 ValueRef created_target(Run& run, Name name, const Token& target) {
     ValueRef fresh = make_ref<Value>();
-    run.created->set(name ? name : intern_name(target.text), fresh);
+    run.created()->set(name ? name : intern_name(target.text), fresh);
     return fresh;
 }
 
@@ -309,7 +309,7 @@ BlockResult run_block(const StatementList& statements, VariableTable* shared, Va
     }
     if (!shared) shared = &local_shared;
     if (!created) created = &local_created;
-    Run run{shared, created, std::nullopt, false, front};
+    Run run(shared, created, front);
     run_pass(run, statements);  // every loop turn and call runs a block: a budget of runs ends any program
     return BlockResult{std::move(run.result), run.ended};
 }
@@ -317,11 +317,11 @@ BlockResult run_block(const StatementList& statements, VariableTable* shared, Va
 ValueRef* find_binding(Run& run, Name name) { return const_cast<ValueRef*>(run.view().find_ref(name)); }
 
 void rebind(Run& run, Name name, ValueRef value) {
-    if (run.front && run.front->find_ref(name)) return run.front->enter(name, std::move(value));
-    if (name->global_slot >= 0 || run.shared->find_ref(name)) {
-        run.shared->set(name, std::move(value));
+    if (run.front() && run.front()->find_ref(name)) return run.front()->enter(name, std::move(value));
+    if (name->global_slot >= 0 || run.shared()->find_ref(name)) {
+        run.shared()->set(name, std::move(value));
     } else {
-        run.created->set(name, std::move(value));
+        run.created()->set(name, std::move(value));
     }
 }
 

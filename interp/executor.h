@@ -26,15 +26,20 @@ struct BlockResult {
     Value value() { return returned ? std::move(*returned) : make_integer(0); }
 };
 
-// The state of one running block.
+// The state of one running block. Its names are kept as the View its
+// expressions see, so handing them to an evaluation costs nothing; the tables
+// and the front are the run's own, which it changes through the accessors.
 struct Run {
-    VariableTable* shared;   // the run's shared names (GlobalTable entries implicit)
-    VariableTable* created;  // the run's created names
+    View names;  // shared names (GlobalTable entries implicit), created names, front
     std::optional<Value> result;  // the return value when `end` gave one
     bool ended = false;
-    Front* front = nullptr;  // the call's arguments and `self`, when it has them in front
 
-    View view() const { return View{shared, created, true, front}; }
+    // With a front: the call's arguments and `self`, when it has them in front.
+    Run(VariableTable* shared, VariableTable* created, Front* front = nullptr) : names{shared, created, true, front} {}
+    VariableTable* shared() const { return const_cast<VariableTable*>(names.shared); }
+    VariableTable* created() const { return const_cast<VariableTable*>(names.created); }
+    Front* front() const { return const_cast<Front*>(names.front); }
+    const View& view() const { return names; }
 };
 
 // With a front, the run sees (and rebinds) those bindings before its shared
@@ -84,7 +89,7 @@ template <typename Body>
 inline void run_pass_with(Run& pass, Body&& body) {
     count_block_run();
     BlockDepth depth;
-    drop_global_names(*pass.shared);
+    drop_global_names(*pass.shared());
     body();
 }
 inline void run_pass(Run& pass, const StatementList& statements) {

@@ -61,7 +61,7 @@ std::string read_included_file(const std::string& path) {
 void run_in_current_scope(Run& run, std::string_view text, std::string_view name) {
     Ref<StatementList> statements = split_source(text, name);
     try {
-        run_block(*statements, run.shared, run.created, run.front);
+        run_block(*statements, run.shared(), run.created(), run.front());
     } catch (VelkError& error) {
         note_leaving_call(error.trace);
         throw;
