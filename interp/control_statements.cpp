@@ -109,7 +109,7 @@ void run_compiled_compare_body(Run& run, const StatementList& body) {
     check_stack_depth();
     VariableTable created;
     Run inner(&table, &created, front.get());
-    run_pass(inner, body);
+    run_compiled_pass(inner, body);
     propagate_end(run, inner);
 }
 
@@ -142,7 +142,7 @@ void run_compiled_until(Run& run, const Token& condition, const StatementList& b
     while (compiled_truth(compiled_condition, run.view())) {
         if (snapshot.data != table.data) snapshot = table;
         if (front.front && front.front->changed) front.front->reset(*run.front());
-        run_pass(pass, body);
+        run_compiled_pass(pass, body);
         if (propagate_end(run, pass)) return;
     }
 }
@@ -184,7 +184,7 @@ void run_compiled_each(Run& run, const Statement& statement) {
         // the next pass); its created names are its own.
         VariableTable created;
         Run pass(&table, &created, front.get());
-        run_pass(pass, body_statements);
+        run_compiled_pass(pass, body_statements);
         if (propagate_end(run, pass)) return;
     }
 }

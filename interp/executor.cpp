@@ -220,13 +220,6 @@ StatementRunner assignment_runner(const Statement& statement) {
     return make_statement_plan(statement);
 }
 
-// The compiled statement: decided once, then the value read in place where it
-// can be, and an update of a plain number or string target made in the target.
-[[gnu::always_inline]] inline void run_compiled_statement(Run& run, const Statement& statement) {
-    const StatementPlan& plan = statement_plan(statement);
-    plan.run(run, statement, plan);
-}
-
 void run_statement(Run& run, const Statement& statement) {
     if (g_compiled_form) return run_compiled_statement(run, statement);
     const Token& first = *statement.words.front();
@@ -242,6 +235,13 @@ void run_statement(Run& run, const Statement& statement) {
 
 }  // namespace
 
+// The compiled statement: decided once, then the value read in place where it
+// can be, and an update of a plain number or string target made in the target.
+void run_compiled_statement(Run& run, const Statement& statement) {
+    const StatementPlan& plan = statement_plan(statement);
+    plan.run(run, statement, plan);
+}
+
 int g_block_depth = 0;
 
 void raise_too_deep() {
@@ -251,52 +251,33 @@ void raise_too_deep() {
 
 namespace {
 
-template <bool compiled>
-[[gnu::always_inline]] inline void run_listed_statement(Run& run, const Statement& statement) {
+void run_listed_statement(Run& run, const Statement& statement) {
     try {
-        if constexpr (compiled) {
-            run_compiled_statement(run, statement);
-        } else {
-            run_statement(run, statement);
-        }
+        run_statement(run, statement);
     } catch (VelkError& error) {
         note_statement(error.trace, statement);
         throw;
     }
 }
 
-// The checks before `count` statements in a row with nothing run between them.
-void check_before_statements(Run& run, std::uint32_t count) {
-    for (; count > 0; --count) check_before_statement(run);
-}
-
 void run_every_statement(Run& run, const StatementList& statements) {
     for (const Statement& statement : statements.statements) {
         check_before_statement(run);
         if (statement.words.empty()) continue;
-        run_listed_statement<false>(run, statement);
+        run_listed_statement(run, statement);
         if (run.ended) break;
     }
 }
 
 }  // namespace
 
-// The compiled form passes over the empty statements: with no foreign Values
-// their checks would find the same as the next statement's, so only the
-// statements with words are visited, and the checks of the empty ones are
-// made only while foreign Values exist.
+void check_before_statements(Run& run, std::uint32_t count) {
+    for (; count > 0; --count) check_before_statement(run);
+}
+
 void run_statements(Run& run, const StatementList& statements) {
     if (!g_compiled_form) return run_every_statement(run, statements);
-    for (const WordedStatement& worded : statements.worded) {
-        if (g_foreign_values > 0) {
-            check_before_statements(run, worded.empties_before + 1);
-        } else {
-            collect_cycles_when_due();
-        }
-        run_listed_statement<true>(run, *worded.statement);
-        if (run.ended) return;
-    }
-    if (g_foreign_values > 0) check_before_statements(run, statements.trailing_empties);
+    run_worded_statements(run, statements);
 }
 
 BlockResult run_block(const StatementList& statements, VariableTable* shared, VariableTable* created, Front* front) {

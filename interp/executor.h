@@ -11,7 +11,9 @@
 #pragma once
 #include <optional>
 
+#include "base/error.h"
 #include "base/run_limits.h"
+#include "interp/error_context.h"
 
 #include "syntax/statement.h"
 #include "value/cycle_collector.h"
@@ -71,12 +73,38 @@ inline void drop_global_names(VariableTable& shared) {
 }
 // Runs the statements in order until the last or an `end`.
 void run_statements(Run& run, const StatementList& statements);
+// One statement in the compiled form, through the plan made for it once.
+void run_compiled_statement(Run& run, const Statement& statement);
 // The checks before every statement: a cycle collection when one is due, and
 // normalisation of every visible Value while foreign Values exist.
 void normalise_visible(Run& run);
 inline void check_before_statement(Run& run) {
     collect_cycles_when_due();
     if (g_foreign_values > 0) normalise_visible(run);
+}
+// The checks before `count` statements in a row with nothing run between them.
+void check_before_statements(Run& run, std::uint32_t count);
+// The compiled form's run of the statements, inlined into the block runs
+// that repeat most. It passes over the empty statements: with no foreign
+// Values their checks would find the same as the next statement's, so only
+// the statements with words are visited, and the checks of the empty ones
+// are made only while foreign Values exist.
+[[gnu::always_inline]] inline void run_worded_statements(Run& run, const StatementList& statements) {
+    for (const WordedStatement& worded : statements.worded) {
+        if (g_foreign_values > 0) {
+            check_before_statements(run, worded.empties_before + 1);
+        } else {
+            collect_cycles_when_due();
+        }
+        try {
+            run_compiled_statement(run, *worded.statement);
+        } catch (VelkError& error) {
+            note_statement(error.trace, *worded.statement);
+            throw;
+        }
+        if (run.ended) return;
+    }
+    if (g_foreign_values > 0) check_before_statements(run, statements.trailing_empties);
 }
 // `end value` of the compiled form: the value, evaluated in the view, becomes
 // the run's result, and the run ends.
@@ -94,6 +122,10 @@ inline void run_pass_with(Run& pass, Body&& body) {
 }
 inline void run_pass(Run& pass, const StatementList& statements) {
     run_pass_with(pass, [&] { run_statements(pass, statements); });
+}
+// run_pass of the compiled form, with its statement loop inlined.
+inline void run_compiled_pass(Run& pass, const StatementList& statements) {
+    run_pass_with(pass, [&] { run_worded_statements(pass, statements); });
 }
 
 // Name resolution for writes: the bound Value (shared names, then GlobalTable,

@@ -108,7 +108,7 @@ Value call_with_front(const CallShape& shape, const Value& callee, bool callee_i
         check_stack_depth();
         VariableTable created;
         Run run(&call_table, &created, front.count > 0 ? &front : nullptr);
-        run_pass(run, function_body(body));
+        run_compiled_pass(run, function_body(body));
         return run.result ? std::move(*run.result) : make_integer(0);
     } catch (VelkError& error) {
         note_leaving_call(error.trace);
