@@ -117,21 +117,6 @@ void run_keyword(Run& run, Keyword keyword, const Statement& statement) {
     }
 }
 
-// What a statement is, decided once: the function that runs it (a keyword's,
-// a call's, or an assignment's or update's to a name or an attribute path),
-// with the operator and the compiled value of an assignment.
-struct StatementPlan;
-using StatementRunner = void (*)(Run&, const Statement&, const StatementPlan&);
-struct StatementPlan {
-    StatementRunner run = nullptr;
-    Keyword keyword = Keyword::None;
-    Op op = Op::Unknown;
-    const CompiledExpression* value = nullptr;
-};
-
-// The assignment or update of a compiled statement to its target. A value
-// that is a variable or a constant is read in place without an evaluation.
-// Always inlined: for `x += 1` a call of its own would cost as much as the work.
 template <bool update>
 [[gnu::noinline]] void assign_evaluated(Run& run, const StatementPlan& plan, Value& target) {
     Value scratch;
@@ -196,30 +181,6 @@ StatementRunner assignment_runner(const Statement& statement) {
     return update ? run_name_assignment<true> : run_name_assignment<false>;
 }
 
-[[gnu::noinline]] const StatementPlan& make_statement_plan(const Statement& statement) {
-    auto plan = std::make_unique<StatementPlan>();
-    const auto& words = statement.words;
-    plan->keyword = keyword_of(*words.front());
-    if (plan->keyword != Keyword::None) {
-        plan->run = run_keyword_statement;
-    } else if (words.front()->text.front() == '$') {
-        plan->run = run_call_statement;
-    } else if (words.size() < 3) {
-        plan->run = run_incomplete_statement;
-    } else {
-        plan->value = &compiled_expression(*words[2]);
-        plan->op = operator_of(words[1]->text.substr(0, 1));
-        plan->run = assignment_runner(statement);
-    }
-    return statement.compiled.put(plan.release());
-}
-
-// Inlined where statements run: the memo is found in a few instructions.
-[[gnu::always_inline]] inline const StatementPlan& statement_plan(const Statement& statement) {
-    if (const StatementPlan* plan = statement.compiled.get<StatementPlan>()) return *plan;
-    return make_statement_plan(statement);
-}
-
 void run_statement(Run& run, const Statement& statement) {
     if (g_compiled_form) return run_compiled_statement(run, statement);
     const Token& first = *statement.words.front();
@@ -235,11 +196,22 @@ void run_statement(Run& run, const Statement& statement) {
 
 }  // namespace
 
-// The compiled statement: decided once, then the value read in place where it
-// can be, and an update of a plain number or string target made in the target.
-void run_compiled_statement(Run& run, const Statement& statement) {
-    const StatementPlan& plan = statement_plan(statement);
-    plan.run(run, statement, plan);
+const StatementPlan& make_statement_plan(const Statement& statement) {
+    auto plan = std::make_unique<StatementPlan>();
+    const auto& words = statement.words;
+    plan->keyword = keyword_of(*words.front());
+    if (plan->keyword != Keyword::None) {
+        plan->run = run_keyword_statement;
+    } else if (words.front()->text.front() == '$') {
+        plan->run = run_call_statement;
+    } else if (words.size() < 3) {
+        plan->run = run_incomplete_statement;
+    } else {
+        plan->value = &compiled_expression(*words[2]);
+        plan->op = operator_of(words[1]->text.substr(0, 1));
+        plan->run = assignment_runner(statement);
+    }
+    return statement.compiled.put(plan.release());
 }
 
 int g_block_depth = 0;

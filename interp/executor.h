@@ -14,11 +14,13 @@
 #include "base/error.h"
 #include "base/run_limits.h"
 #include "interp/error_context.h"
-
 #include "syntax/statement.h"
 #include "value/cycle_collector.h"
+#include "value/operators.h"
 #include "value/value.h"
 #include "value/view.h"
+
+struct CompiledExpression;
 
 struct BlockResult {
     std::optional<Value> returned;  // set by `end` with a value
@@ -73,8 +75,28 @@ inline void drop_global_names(VariableTable& shared) {
 }
 // Runs the statements in order until the last or an `end`.
 void run_statements(Run& run, const StatementList& statements);
-// One statement in the compiled form, through the plan made for it once.
-void run_compiled_statement(Run& run, const Statement& statement);
+// What a statement is, decided once: the function that runs it (a keyword's,
+// a call's, or an assignment's or update's to a name or an attribute path),
+// with the operator and the compiled value of an assignment.
+struct StatementPlan;
+using StatementRunner = void (*)(Run&, const Statement&, const StatementPlan&);
+struct StatementPlan {
+    StatementRunner run = nullptr;
+    Keyword keyword = Keyword::None;
+    Op op = Op::Unknown;
+    const CompiledExpression* value = nullptr;
+};
+// Makes the statement's plan and keeps it in the statement.
+const StatementPlan& make_statement_plan(const Statement& statement);
+// One statement in the compiled form, through its plan: the value read in
+// place where it can be, and an update of a plain number or string target
+// made in the target. Inlined, so that each place that runs statements has
+// its own call of the plan's function.
+[[gnu::always_inline]] inline void run_compiled_statement(Run& run, const Statement& statement) {
+    const StatementPlan* plan = statement.compiled.get<StatementPlan>();
+    if (!plan) plan = &make_statement_plan(statement);
+    plan->run(run, statement, *plan);
+}
 // The checks before every statement: a cycle collection when one is due, and
 // normalisation of every visible Value while foreign Values exist.
 void normalise_visible(Run& run);
