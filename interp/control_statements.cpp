@@ -72,32 +72,48 @@ bool propagate_end(Run& run, Run& pass) { return propagate_end(run, pass.ended, 
 // The one statement of a body that only ends its block with a value (`end
 // value`, with nothing else but empty statements), or nullptr.
 const Statement* lone_end_with_value(const StatementList& body) {
-    const Statement* found = nullptr;
-    for (const Statement& statement : body.statements) {
-        if (statement.words.empty()) continue;
-        if (found || statement.words.size() != 2 || keyword_of(*statement.words.front()) != Keyword::End) return nullptr;
-        found = &statement;
+    if (body.worded.size() != 1) return nullptr;
+    const Statement& statement = *body.worded.front().statement;
+    if (statement.words.size() != 2 || keyword_of(*statement.words.front()) != Keyword::End) return nullptr;
+    return &statement;
+}
+
+// Whether a block table made for the run would show exactly what the run's
+// view shows: the run has no created names apart from its shared ones, and
+// its shared names hold no GlobalTable name, which the block would drop.
+bool block_sees_run_view(const Run& run) {
+    const VariableTable& shared = *run.shared();
+    bool created_adds_nothing = run.created()->empty() || run.created()->data == shared.data;
+    return created_adds_nothing && !(shared.data && shared.data->has_global_names);
+}
+
+// The lone statement's run: the checks before it, then its value evaluated in
+// the view given straight into the enclosing run's result.
+void end_in_view(Run& run, const View& view, Run& checked, const Statement& statement) {
+    check_before_statement(checked);
+    try {
+        end_with_value(run, view, *statement.words[1]);
+    } catch (VelkError& error) {
+        note_statement(error.trace, statement);
+        throw;
     }
-    return found;
 }
 
 // A compare body that is one `end value`: the block run's steps, with the
 // value evaluated straight into the enclosing run's result. Evaluating only
-// reads the front, so the run's own front serves instead of a copy.
+// reads the front, so the run's own front serves instead of a copy; and when
+// the block's table would show what the run shows, the run itself serves as
+// the block (its shared names then hold nothing for the block to drop).
 void run_lone_end(Run& run, const Statement& statement) {
+    if (block_sees_run_view(run)) {
+        check_stack_depth();
+        return run_pass_with(run, [&] { end_in_view(run, run.view(), run, statement); });
+    }
     VariableTable table = block_table(run);
     check_stack_depth();
     VariableTable created;
     Run inner(&table, &created, run.front());
-    run_pass_with(inner, [&] {
-        check_before_statement(inner);
-        try {
-            end_with_value(run, inner.view(), *statement.words[1]);
-        } catch (VelkError& error) {
-            note_statement(error.trace, statement);
-            throw;
-        }
-    });
+    run_pass_with(inner, [&] { end_in_view(run, inner.view(), inner, statement); });
 }
 
 // The compiled compare: the body's block run, set up in place, on a table of
