@@ -23,6 +23,10 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+# A session of its own keeps the private server up between the shell's
+# sessions: with none left the server exits, and a session started while it
+# is exiting fails ("server exited unexpectedly").
+tmx new-session -d -s keeper "sleep 600"
 
 fail() {
     echo "FAIL: $1"
