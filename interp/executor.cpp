@@ -163,8 +163,31 @@ void run_path_assignment(Run& run, const Statement& statement, const StatementPl
     assign_compiled<update>(run, plan, *member);
 }
 
-void run_keyword_statement(Run& run, const Statement& statement, const StatementPlan& plan) {
-    run_keyword(run, plan.keyword, statement);
+// A keyword statement's plan runs the keyword's own function.
+template <void (*run_family)(Run&, const Statement&)>
+void run_keyword_statement(Run& run, const Statement& statement, const StatementPlan&) {
+    run_family(run, statement);
+}
+
+StatementRunner keyword_runner(Keyword keyword) {
+    switch (keyword) {
+    case Keyword::Compare: return run_keyword_statement<run_compare>;
+    case Keyword::Each: return run_keyword_statement<run_each>;
+    case Keyword::Until: return run_keyword_statement<run_until>;
+    case Keyword::End: return run_keyword_statement<run_end>;
+    case Keyword::Add: return run_keyword_statement<run_add>;
+    case Keyword::Remove: return run_keyword_statement<run_remove>;
+    case Keyword::List: return run_keyword_statement<run_list>;
+    case Keyword::Where: return run_keyword_statement<run_where>;
+    case Keyword::Index: return run_keyword_statement<run_index>;
+    case Keyword::Exec: return run_keyword_statement<run_exec>;
+    case Keyword::Also: return run_keyword_statement<run_also>;
+    case Keyword::Class: return run_keyword_statement<run_class>;
+    case Keyword::Delete: return run_keyword_statement<run_delete>;
+    case Keyword::None:
+    case Keyword::Unchecked: break;
+    }
+    return nullptr;
 }
 void run_call_statement(Run& run, const Statement& statement, const StatementPlan&) {
     call_function(*statement.words.front(), run.view());
@@ -201,7 +224,7 @@ const StatementPlan& make_statement_plan(const Statement& statement) {
     const auto& words = statement.words;
     plan->keyword = keyword_of(*words.front());
     if (plan->keyword != Keyword::None) {
-        plan->run = run_keyword_statement;
+        plan->run = keyword_runner(plan->keyword);
     } else if (words.front()->text.front() == '$') {
         plan->run = run_call_statement;
     } else if (words.size() < 3) {
