@@ -181,15 +181,30 @@ Value call_with_table(const CallShape& shape, const Value& callee, const View& v
 
 }  // namespace
 
-Value call_function(const Token& call, const View& view) {
-    if (call.text.empty() || call.text.front() != '$') return Value();
+void call_function_into(const Token& call, const View& view, Value& result) {
+    if (call.text.empty() || call.text.front() != '$') {
+        result = Value();
+        return;
+    }
     check_stack_depth();
     const CallShape& shape = call_shape(call);
     if (shape.callee.text.empty()) raise_error("call '" + std::string(call.text) + "' has no callee");
-    if (!g_compiled_form) return call_with_table(shape, evaluate_token(shape.callee, view, true), view);
+    if (!g_compiled_form) {
+        result = call_with_table(shape, evaluate_token(shape.callee, view, true), view);
+        return;
+    }
     Value scratch;
     const Value& callee = evaluate_compiled(*compiled_call(shape).callee, view, true, scratch);
-    if (fits_in_front(shape, callee, view)) return call_with_front(shape, callee, &callee == &scratch, view);
-    if (&callee == &scratch) return call_with_table(shape, scratch, view);
-    return call_with_table(shape, Value(callee), view);  // a copy: the arguments could change the variable's Value
+    if (fits_in_front(shape, callee, view)) return call_with_front(shape, callee, &callee == &scratch, view, result);
+    if (&callee == &scratch) {
+        result = call_with_table(shape, scratch, view);
+    } else {
+        result = call_with_table(shape, Value(callee), view);  // a copy: the arguments could change the variable's Value
+    }
+}
+
+Value call_function(const Token& call, const View& view) {
+    Value result;
+    call_function_into(call, view, result);
+    return result;
 }

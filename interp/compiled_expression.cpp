@@ -303,7 +303,7 @@ const Value& evaluate_chain(const CompiledExpression& expression, const View& vi
         if (!run_blocks) return operand.constant;
         scratch = run_brace_operand(*operand.token, view);
         return scratch;
-    case OperandForm::Call: scratch = call_function(*operand.token, view); return scratch;
+    case OperandForm::Call: call_function_into(*operand.token, view, scratch); return scratch;
     case OperandForm::Parenthesised: {
         check_stack_depth();
         const CompiledExpression& sub = operand.sub ? *operand.sub : compiled_expression(*operand.token);

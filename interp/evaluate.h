@@ -26,4 +26,6 @@ SharedText literal_text(const Token& token, Tag tag);
 
 // Calls the callee of a "$..." token with its arguments.
 Value call_function(const Token& call, const View& view);
+// The same, with the callee's value moved into `result` when the call returns.
+void call_function_into(const Token& call, const View& view, Value& result);
 

@@ -92,7 +92,7 @@ const CompiledCall& compile_call(const CallShape& shape) {
     return shape.compiled.put(compile_call_parts(shape).release());
 }
 
-Value call_with_front(const CallShape& shape, const Value& callee, bool callee_is_own, const View& view) {
+void call_with_front(const CallShape& shape, const Value& callee, bool callee_is_own, const View& view, Value& result) {
     // A callee read in place stays so only when no argument can run code that
     // could change it before the body starts; the body keeps its own text.
     std::optional<Value> copy;
@@ -109,7 +109,11 @@ Value call_with_front(const CallShape& shape, const Value& callee, bool callee_i
         VariableTable created;
         Run run(&call_table, &created, front.count > 0 ? &front : nullptr);
         run_compiled_pass(run, function_body(body));
-        return run.result ? std::move(*run.result) : make_integer(0);
+        if (run.result) {
+            result = std::move(*run.result);
+        } else {
+            result = make_integer(0);
+        }
     } catch (VelkError& error) {
         note_leaving_call(error.trace);
         throw;

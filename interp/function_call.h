@@ -57,5 +57,6 @@ inline bool fits_in_front(const CallShape& shape, const Value& callee, const Vie
     return count <= Front::capacity;
 }
 // Calls the function; `callee_is_own` says the callee Value is the caller's
-// own scratch rather than a variable's Value read in place.
-Value call_with_front(const CallShape& shape, const Value& callee, bool callee_is_own, const View& view);
+// own scratch rather than a variable's Value read in place. The function's
+// value is moved into `result` when the call returns.
+void call_with_front(const CallShape& shape, const Value& callee, bool callee_is_own, const View& view, Value& result);
