@@ -146,8 +146,10 @@ namespace {
 // shared side of a pass is a snapshot of the loop table, whose rebindings end
 // with the pass; names the pass creates stay in the loop table. Tables are
 // copied on write, so a snapshot that still shares the loop table's entries
-// is still a snapshot of it and serves the next pass as it is. A pass that
-// does not end leaves no result, so one Run serves every pass.
+// is still a snapshot of it and serves the next pass as it is, GlobalTable
+// names already dropped (dropping them would have made it a table of its
+// own). A pass that does not end leaves no result, so one Run serves every
+// pass.
 void run_compiled_until(Run& run, const Token& condition, const StatementList& body) {
     check_stack_depth();
     VariableTable table = block_table(run);
@@ -155,10 +157,16 @@ void run_compiled_until(Run& run, const Token& condition, const StatementList& b
     const CompiledExpression& compiled_condition = compiled_expression(condition);
     VariableTable snapshot = table;
     Run pass(&snapshot, &table, front.get());
+    drop_global_names(snapshot);
     while (compiled_truth(compiled_condition, run.view())) {
-        if (snapshot.data != table.data) snapshot = table;
+        if (snapshot.data != table.data) {
+            snapshot = table;
+            drop_global_names(snapshot);
+        }
         if (front.front && front.front->changed) front.front->reset(*run.front());
-        run_compiled_pass(pass, body);
+        count_block_run();
+        BlockDepth depth;
+        run_worded_statements(pass, body);
         if (propagate_end(run, pass)) return;
     }
 }
