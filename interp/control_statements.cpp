@@ -202,14 +202,16 @@ void run_compiled_each(Run& run, const Statement& statement) {
     ElementPlace element(table, front.get());
     const StatementList& body_statements = split_inner(*statement.words[2]);
     check_stack_depth();
+    // The loop table is the pass's shared side (its rebindings stay for the
+    // next pass); its created names are its own, let go of as the pass ends.
+    // A pass that does not end leaves no result, so one Run serves them all.
+    VariableTable created;
+    Run pass(&table, &created, front.get());
     for (std::size_t i = 0; i < count; ++i) {
         element.bind(is_string ? new_ref(make_string(std::string(1, text[i]))) : items[i]);
-        // The loop table is the pass's shared side (its rebindings stay for
-        // the next pass); its created names are its own.
-        VariableTable created;
-        Run pass(&table, &created, front.get());
         run_compiled_pass(pass, body_statements);
         if (propagate_end(run, pass)) return;
+        if (created.data) created.clear();
     }
 }
 

@@ -42,7 +42,7 @@ namespace {
 void run_compiled_add(Run& run, const Statement& statement) {
     Value& target = *bound_operand(run, *statement.words[1], "add");
     const CompiledExpression& expression = compiled_expression(*statement.words[2]);
-    View view = run.view();
+    const View& view = run.view();
     const Value* quick = expression.single ? variable_or_constant(expression.passes.front().operand, view) : nullptr;
     ValueRef element = quick ? new_ref(*quick) : evaluate_compiled_ref(expression, view, true);
     target.items_to_change().push_back(std::move(element));
