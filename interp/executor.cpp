@@ -1,6 +1,7 @@
 // interp/executor.cpp — run_block, statement dispatch, assignment and `end`.
 #include "interp/executor.h"
 
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -97,24 +98,15 @@ void run_end(Run& run, const Statement& statement) {
     run.ended = true;
 }
 
+// The function of each statement keyword, in the order of the keywords.
+using KeywordFamily = void (*)(Run&, const Statement&);
+constexpr KeywordFamily keyword_families[] = {run_compare, run_each,  run_until, run_end,  run_add,
+                                              run_remove,  run_list,  run_where, run_index, run_exec,
+                                              run_also,    run_class, run_delete};
+static_assert(std::size(keyword_families) == static_cast<std::size_t>(Keyword::None));
+
 void run_keyword(Run& run, Keyword keyword, const Statement& statement) {
-    switch (keyword) {
-    case Keyword::Compare: return run_compare(run, statement);
-    case Keyword::Each: return run_each(run, statement);
-    case Keyword::Until: return run_until(run, statement);
-    case Keyword::End: return run_end(run, statement);
-    case Keyword::Add: return run_add(run, statement);
-    case Keyword::Remove: return run_remove(run, statement);
-    case Keyword::List: return run_list(run, statement);
-    case Keyword::Where: return run_where(run, statement);
-    case Keyword::Index: return run_index(run, statement);
-    case Keyword::Exec: return run_exec(run, statement);
-    case Keyword::Also: return run_also(run, statement);
-    case Keyword::Class: return run_class(run, statement);
-    case Keyword::Delete: return run_delete(run, statement);
-    case Keyword::None:
-    case Keyword::Unchecked: break;
-    }
+    if (keyword >= Keyword::Compare && keyword < Keyword::None) keyword_families[static_cast<int>(keyword)](run, statement);
 }
 
 template <bool update>
@@ -164,30 +156,8 @@ void run_path_assignment(Run& run, const Statement& statement, const StatementPl
 }
 
 // A keyword statement's plan runs the keyword's own function.
-template <void (*run_family)(Run&, const Statement&)>
-void run_keyword_statement(Run& run, const Statement& statement, const StatementPlan&) {
-    run_family(run, statement);
-}
-
-StatementRunner keyword_runner(Keyword keyword) {
-    switch (keyword) {
-    case Keyword::Compare: return run_keyword_statement<run_compare>;
-    case Keyword::Each: return run_keyword_statement<run_each>;
-    case Keyword::Until: return run_keyword_statement<run_until>;
-    case Keyword::End: return run_keyword_statement<run_end>;
-    case Keyword::Add: return run_keyword_statement<run_add>;
-    case Keyword::Remove: return run_keyword_statement<run_remove>;
-    case Keyword::List: return run_keyword_statement<run_list>;
-    case Keyword::Where: return run_keyword_statement<run_where>;
-    case Keyword::Index: return run_keyword_statement<run_index>;
-    case Keyword::Exec: return run_keyword_statement<run_exec>;
-    case Keyword::Also: return run_keyword_statement<run_also>;
-    case Keyword::Class: return run_keyword_statement<run_class>;
-    case Keyword::Delete: return run_keyword_statement<run_delete>;
-    case Keyword::None:
-    case Keyword::Unchecked: break;
-    }
-    return nullptr;
+void run_keyword_statement(Run& run, const Statement& statement, const StatementPlan& plan) {
+    plan.family(run, statement);
 }
 void run_call_statement(Run& run, const Statement& statement, const StatementPlan&) {
     call_function(*statement.words.front(), run.view());
@@ -224,7 +194,8 @@ const StatementPlan& make_statement_plan(const Statement& statement) {
     const auto& words = statement.words;
     plan->keyword = keyword_of(*words.front());
     if (plan->keyword != Keyword::None) {
-        plan->run = keyword_runner(plan->keyword);
+        plan->family = keyword_families[static_cast<int>(plan->keyword)];
+        plan->run = run_keyword_statement;
     } else if (words.front()->text.front() == '$') {
         plan->run = run_call_statement;
     } else if (words.size() < 3) {

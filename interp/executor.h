@@ -82,6 +82,7 @@ struct StatementPlan;
 using StatementRunner = void (*)(Run&, const Statement&, const StatementPlan&);
 struct StatementPlan {
     StatementRunner run = nullptr;
+    void (*family)(Run&, const Statement&) = nullptr;  // a keyword statement's function
     Keyword keyword = Keyword::None;
     Op op = Op::Unknown;
     const CompiledExpression* value = nullptr;
