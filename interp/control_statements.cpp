@@ -14,10 +14,16 @@
 
 namespace {
 
+// Whether the run's created names add nothing to its shared names: there are
+// none, or they are the shared names themselves.
+bool created_adds_nothing(const Run& run) {
+    return run.created()->empty() || run.created()->data == run.shared()->data;
+}
+
 // Every binding of the shared names, with the created names entered on top.
 VariableTable block_table(const Run& run) {
     // A table merged with nothing, or with itself, is itself.
-    if (run.created()->empty() || run.created()->data == run.shared()->data) return *run.shared();
+    if (created_adds_nothing(run)) return *run.shared();
     return merge_tables(*run.shared(), without_global_names(*run.created()));
 }
 
@@ -83,8 +89,7 @@ const Statement* lone_end_with_value(const StatementList& body) {
 // its shared names hold no GlobalTable name, which the block would drop.
 bool block_sees_run_view(const Run& run) {
     const VariableTable& shared = *run.shared();
-    bool created_adds_nothing = run.created()->empty() || run.created()->data == shared.data;
-    return created_adds_nothing && !(shared.data && shared.data->has_global_names);
+    return created_adds_nothing(run) && !(shared.data && shared.data->has_global_names);
 }
 
 // The lone statement's run: the checks before it, then its value evaluated in

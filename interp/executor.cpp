@@ -192,9 +192,9 @@ void run_statement(Run& run, const Statement& statement) {
 const StatementPlan& make_statement_plan(const Statement& statement) {
     auto plan = std::make_unique<StatementPlan>();
     const auto& words = statement.words;
-    plan->keyword = keyword_of(*words.front());
-    if (plan->keyword != Keyword::None) {
-        plan->family = keyword_families[static_cast<int>(plan->keyword)];
+    Keyword keyword = keyword_of(*words.front());
+    if (keyword != Keyword::None) {
+        plan->family = keyword_families[static_cast<int>(keyword)];
         plan->run = run_keyword_statement;
     } else if (words.front()->text.front() == '$') {
         plan->run = run_call_statement;

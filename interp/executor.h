@@ -83,7 +83,6 @@ using StatementRunner = void (*)(Run&, const Statement&, const StatementPlan&);
 struct StatementPlan {
     StatementRunner run = nullptr;
     void (*family)(Run&, const Statement&) = nullptr;  // a keyword statement's function
-    Keyword keyword = Keyword::None;
     Op op = Op::Unknown;
     const CompiledExpression* value = nullptr;
 };
