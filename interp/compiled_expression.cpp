@@ -327,7 +327,7 @@ const Value& evaluate_chain(const CompiledExpression& expression, const View& vi
 // are out of line.
 inline const Value& read_operand(const CompiledOperand& operand, const View& view, bool run_blocks, Value& scratch) {
     if (Name name = token_name(*operand.token)) {
-        if (const ValueRef* bound = view.find_ref(name)) {
+        if (const ValueRef* bound = view.find_ref(name, operand.memo)) {
             return operand.copy ? copy_variable(**bound, scratch) : **bound;
         }
     }

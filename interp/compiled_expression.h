@@ -42,6 +42,7 @@ struct CompiledOperand {
     bool may_run_code = false;
     Value constant;          // Constant, and the function of a Brace
     const CompiledExpression* sub = nullptr;  // Parenthesised: the token's own compiled form, once made
+    mutable LookupMemo memo;  // where the variable of the operand's text was found last
 };
 
 // One pass of the chain: [not] operand [operator right-operand], combined with
@@ -92,7 +93,7 @@ ValueRef evaluate_compiled_ref(const CompiledExpression& expression, const View&
 // which looks for the variable again and finds none).
 inline const Value* variable_or_constant(const CompiledOperand& operand, const View& view) {
     if (Name name = token_name(*operand.token)) {
-        if (const ValueRef* bound = view.find_ref(name)) return bound->get();
+        if (const ValueRef* bound = view.find_ref(name, operand.memo)) return bound->get();
     }
     return operand.form == OperandForm::Constant ? &operand.constant : nullptr;
 }

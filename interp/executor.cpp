@@ -145,7 +145,9 @@ template <bool update>
 void run_name_assignment(Run& run, const Statement& statement, const StatementPlan& plan) {
     const Token& target = *statement.words.front();
     Name name = token_name(target);
-    if (ValueRef* bound = find_binding(run, name)) return assign_compiled<update>(run, plan, **bound);
+    if (const ValueRef* bound = run.view().find_ref(name, plan.target)) {
+        return assign_compiled<update>(run, plan, **const_cast<ValueRef*>(bound));
+    }
     assign_to_created<update>(run, plan, name, target);
 }
 

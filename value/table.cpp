@@ -6,6 +6,8 @@
 #include "value/value.h"
 
 
+std::uint64_t g_last_table_stamp = 0;
+
 namespace {
 
 bool name_less(const Binding& binding, Name name) { return binding.name < name; }
@@ -47,6 +49,7 @@ void VariableTable::set(Name name, Ref<Value> value) {
     } else {
         entries.insert(it, Binding{name, std::move(value)});
         data->name_bits |= name->bit;
+        data->stamp = new_table_stamp();
     }
 }
 
@@ -55,6 +58,7 @@ bool VariableTable::erase(Name name) {
     auto& entries = mutable_entries(*this);
     auto it = std::lower_bound(entries.begin(), entries.end(), name, name_less);
     entries.erase(it);
+    data->stamp = new_table_stamp();
     return true;
 }
 
@@ -72,6 +76,7 @@ void reserve_room(VariableTable& table, std::size_t room) {
     std::size_t wanted = table.size() + room;
     if (table.data && table.data.unique()) {
         table.data->entries.reserve(wanted);
+        table.data->stamp = new_table_stamp();
         return;
     }
     auto fresh = make_ref<TableData>();

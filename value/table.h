@@ -21,17 +21,28 @@ struct Binding {
 
 using BindingVector = std::vector<Binding, SmallAllocator<Binding>>;
 
+// A number no other table layout has had: given to every new TableData and
+// again whenever an entry is inserted or erased or the entries move.
+extern std::uint64_t g_last_table_stamp;
+inline std::uint64_t new_table_stamp() { return ++g_last_table_stamp; }
+
 struct TableData : RefCounted {
     static void* operator new(std::size_t size) { return small_allocate(size); }
     static void operator delete(void* block) { small_free(block, sizeof(TableData)); }
 
     BindingVector entries;  // sorted by name address
     std::uint64_t name_bits = 0;    // the bits of every name entered (and perhaps some no longer held)
+    // While the stamp is unchanged, every binding stays at its place in
+    // `entries` (its Value may be replaced), so a lookup remembered with the
+    // stamp is still the lookup's answer.
+    std::uint64_t stamp = new_table_stamp();
     bool has_global_names = false;  // some entry is named like a GlobalTable entry
     bool in_collection = false;     // taken into the cycle collector's graph
 
     TableData() = default;
-    TableData(const TableData&) = default;
+    TableData(const TableData& other)
+        : RefCounted(), entries(other.entries), name_bits(other.name_bits), has_global_names(other.has_global_names),
+          in_collection(other.in_collection) {}
     ~TableData();  // value/release.cpp: frees nested members in bounded stack depth
 };
 
@@ -49,15 +60,19 @@ struct VariableTable {
     Value* find(Name name) const;             // nullptr when absent
     const Ref<Value>* find_ref(Name name) const {
         if (!data || !name || !(data->name_bits & name->bit)) return nullptr;
-        const Binding* first = data->entries.data();
-        std::size_t count = data->entries.size();
-        if (count > kScannedTableSize) return search(name);
-        for (std::size_t i = 0; i < count; ++i) {
-            if (first[i].name == name) return &first[i].value;
+        const Binding* entry = data->entries.data();
+        const Binding* end = entry + data->entries.size();
+        if (end - entry > static_cast<std::ptrdiff_t>(kScannedTableSize)) return search(name);
+        // Not unrolled: most tables a name is found in hold a few entries.
+#pragma GCC unroll 1
+        for (; entry != end; ++entry) {
+            if (entry->name == name) return &entry->value;
         }
         return nullptr;
     }
     const Ref<Value>* search(Name name) const;  // binary search of a larger table
+    // Whether the table may hold the name (false means it surely does not).
+    bool may_hold(Name name) const { return data && (data->name_bits & name->bit); }
     void set(Name name, Ref<Value> value);    // adds or replaces the reference
     bool erase(Name name);
     void clear() { data = nullptr; }

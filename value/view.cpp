@@ -1,4 +1,5 @@
-// value/view.cpp — turning a View into a table.
+// value/view.cpp — turning a View into a table, and lookups that remember
+// where they found a name.
 #include "value/view.h"
 
 #include "value/global_table.h"
@@ -16,4 +17,25 @@ VariableTable merged_view(const View& view, std::size_t room) {
         reserve_room(shared, room);
     }
     return shared;
+}
+
+const ValueRef* View::find_ref_remembering(Name name, LookupMemo& memo) const {
+    if (!name) return nullptr;
+    if (front) {
+        if (const ValueRef* ref = front->find_ref(name)) return ref;
+    }
+    if (shared) {
+        if (const ValueRef* ref = shared->find_ref(name)) {
+            memo = LookupMemo{shared->data->stamp, ref, LookupMemo::Place::Shared};
+            return ref;
+        }
+    }
+    if (globals && name->global_slot >= 0) {
+        memo = LookupMemo{0, nullptr, LookupMemo::Place::Global};
+        return &global_value(name);
+    }
+    if (!created) return nullptr;
+    const ValueRef* ref = created->find_ref(name);
+    if (ref && name->global_slot < 0) memo = LookupMemo{created->data->stamp, ref, LookupMemo::Place::Created};
+    return ref;
 }

@@ -72,6 +72,21 @@ private:
     }
 };
 
+// One place of the program's memory of where a name was found the last time
+// it looked: the binding and the stamp of the table that held it (0, which no
+// table has, when nothing is remembered). Past a front that does not hold the
+// name, a binding found in the shared names is still the answer while that
+// table keeps its stamp; a GlobalTable entry, or a binding found in the
+// created names (remembered only for a name that is no GlobalTable name), is
+// still the answer while the shared names do not hold the name (and, for the
+// created names, while that table keeps its stamp).
+struct LookupMemo {
+    enum class Place : std::uint8_t { Shared, Created, Global };
+    std::uint64_t stamp = 0;
+    const ValueRef* binding = nullptr;
+    Place place = Place::Shared;
+};
+
 struct View {
     const VariableTable* shared = nullptr;
     const VariableTable* created = nullptr;
@@ -90,6 +105,25 @@ struct View {
         if (created) return created->find_ref(name);
         return nullptr;
     }
+    // find_ref, with the memo of the place that looks: the front is searched
+    // first (its bindings change with every call); past it, the memo answers
+    // while it still holds, else the lookup is made and remembered.
+    const ValueRef* find_ref(Name name, LookupMemo& memo) const {
+        if (front) {
+            if (const ValueRef* ref = front->find_ref(name)) return ref;
+        }
+        if (memo.place == LookupMemo::Place::Shared) {
+            if (shared && shared->data && shared->data->stamp == memo.stamp) return memo.binding;
+        } else if (!(shared && shared->may_hold(name))) {
+            if (memo.place == LookupMemo::Place::Created) {
+                if (created && created->data && created->data->stamp == memo.stamp) return memo.binding;
+            } else if (globals) {
+                return &global_value(name);
+            }
+        }
+        return find_ref_remembering(name, memo);
+    }
+    const ValueRef* find_ref_remembering(Name name, LookupMemo& memo) const;
     Value* find(Name name) const {
         const ValueRef* ref = find_ref(name);
         return ref ? ref->get() : nullptr;
