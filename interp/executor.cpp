@@ -124,11 +124,13 @@ template <bool update>
 // The assignment or update of a compiled statement to its target. A value
 // that is a variable or a constant is read in place without an evaluation;
 // anything else is evaluated out of line, which keeps this path short.
-template <bool update>
+// An update whose operator is known when it is compiled (`+=`, `-=`) names
+// it as `known`, which leaves the operator's dispatch out of the common path.
+template <bool update, Op known = Op::Unknown>
 [[gnu::always_inline]] inline void assign_compiled(Run& run, const StatementPlan& plan, Value& target) {
     const Value* quick = plan.value->single ? variable_or_constant(plan.value->passes.front().operand, run.view()) : nullptr;
     if (!quick) return assign_evaluated<update>(run, plan, target);
-    if constexpr (update) return update_in_place(target, *quick, plan.op);
+    if constexpr (update) return update_in_place(target, *quick, known == Op::Unknown ? plan.op : known);
     target = *quick;
 }
 
@@ -141,12 +143,12 @@ template <bool update>
 // cannot rebind the run's names (calls and blocks work on copies of its
 // tables), while a member of an object can be replaced by a call, so an
 // attribute path's target is held for the statement.
-template <bool update>
+template <bool update, Op known = Op::Unknown>
 void run_name_assignment(Run& run, const Statement& statement, const StatementPlan& plan) {
     const Token& target = *statement.words.front();
     Name name = token_name(target);
     if (const ValueRef* bound = run.view().find_ref(name, plan.target)) {
-        return assign_compiled<update>(run, plan, **const_cast<ValueRef*>(bound));
+        return assign_compiled<update, known>(run, plan, **const_cast<ValueRef*>(bound));
     }
     assign_to_created<update>(run, plan, name, target);
 }
@@ -168,11 +170,13 @@ void run_incomplete_statement(Run&, const Statement& statement, const StatementP
     raise_incomplete_assignment(statement);
 }
 
-StatementRunner assignment_runner(const Statement& statement) {
+StatementRunner assignment_runner(const Statement& statement, Op op) {
     bool update = statement.words[1]->text.size() > 1;
     if (statement.words.front()->text.front() == '(') {
         return update ? run_path_assignment<true> : run_path_assignment<false>;
     }
+    if (update && op == Op::Plus) return run_name_assignment<true, Op::Plus>;
+    if (update && op == Op::Minus) return run_name_assignment<true, Op::Minus>;
     return update ? run_name_assignment<true> : run_name_assignment<false>;
 }
 
@@ -205,7 +209,7 @@ const StatementPlan& make_statement_plan(const Statement& statement) {
     } else {
         plan->value = &compiled_expression(*words[2]);
         plan->op = operator_of(words[1]->text.substr(0, 1));
-        plan->run = assignment_runner(statement);
+        plan->run = assignment_runner(statement, plan->op);
     }
     return statement.compiled.put(plan.release());
 }
