@@ -191,6 +191,13 @@ const Value* member_in_place(const Value& object, const Value& name) {
     const ValueRef* member = object.attributes().find_ref(name_of_text(name.text()));
     return member ? member->get() : nullptr;
 }
+// The same, looking first at the place in the object's table where this
+// expression found its member the last time.
+const Value* member_in_place(const Value& object, const Value& name, std::uint16_t& place) {
+    if (object.type() != Tag::Scaffold || name.type() != Tag::String) return nullptr;
+    const ValueRef* member = object.attributes().find_ref_at(name_of_text(name.text()), place);
+    return member ? member->get() : nullptr;
+}
 
 // out = left op right, where out is the evaluation's own scratch Value (it
 // may be `left` itself: the running result). Works in place where the result
@@ -383,9 +390,10 @@ const Value& evaluate_compiled(const CompiledExpression& expression, const View&
     const Value* left;
     const Value* right;
     if (expression.pair && pair_in_place(expression.passes.front(), view, left, right)) {
-        Op op = expression.passes.front().op;
+        const ChainPass& pass = expression.passes.front();
+        Op op = pass.op;
         if (op == Op::Member) {
-            if (const Value* member = member_in_place(*left, *right)) return *member;
+            if (const Value* member = member_in_place(*left, *right, pass.member_place)) return *member;
         }
         apply_to(scratch, *left, *right, op);
         return scratch;

@@ -61,6 +61,7 @@ struct ChainPass {
     const Token* op_token = nullptr;
     bool has_right = false;
     CompiledOperand right;
+    mutable std::uint16_t member_place = 0;  // `->`: where in the object's table the member was found last
 };
 
 struct CompiledExpression {

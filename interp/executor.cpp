@@ -35,18 +35,24 @@ void end_with_value(Run& run, const View& view, const Token& value_token) {
 
 namespace {
 
-ValueRef attribute_path_target(Run& run, const Token& target) {
+// The member an attribute path names. Nothing runs while the path is
+// walked, so only the member found at its end is held. With a memo (the
+// compiled form), the first name is looked up through it and each member
+// first at the place where the path found it the last time.
+ValueRef attribute_path_target(Run& run, const Token& target, LookupMemo* memo = nullptr) {
     const StatementList& path = split_inner(target);
     const auto& names = path.statements.front().tokens;
-    ValueRef* first = find_binding(run, token_name(names.front()));
-    if (!first) raise_error("attribute path " + std::string(target.text) + ": '" + std::string(names.front().text) + "' is bound nowhere");
-    ValueRef current = *first;
+    Name first = token_name(names.front());
+    const ValueRef* current = memo ? run.view().find_ref(first, *memo) : find_binding(run, first);
+    if (!current) raise_error("attribute path " + std::string(target.text) + ": '" + std::string(names.front().text) + "' is bound nowhere");
     for (std::size_t i = 1; i < names.size(); ++i) {
-        const ValueRef* member = current->attributes().find_ref(token_name(names[i]));
+        const VariableTable& members = (*current)->attributes();
+        Name name = token_name(names[i]);
+        const ValueRef* member = memo ? members.find_ref_at(name, names[i].member_place) : members.find_ref(name);
         if (!member) raise_error("attribute path " + std::string(target.text) + ": no member '" + std::string(names[i].text) + "'");
-        current = *member;
+        current = member;
     }
-    return current;
+    return *current;
 }
 
 // A new Value bound to the target's name in the created names.
@@ -155,7 +161,7 @@ void run_name_assignment(Run& run, const Statement& statement, const StatementPl
 
 template <bool update>
 void run_path_assignment(Run& run, const Statement& statement, const StatementPlan& plan) {
-    ValueRef member = attribute_path_target(run, *statement.words.front());
+    ValueRef member = attribute_path_target(run, *statement.words.front(), &plan.target);
     assign_compiled<update>(run, plan, *member);
 }
 

@@ -85,7 +85,7 @@ struct StatementPlan {
     void (*family)(Run&, const Statement&) = nullptr;  // a keyword statement's function
     Op op = Op::Unknown;
     const CompiledExpression* value = nullptr;
-    mutable LookupMemo target;  // where an assignment's target name was found last
+    mutable LookupMemo target;  // where an assignment's target name, or its path's first name, was found last
 };
 // Makes the statement's plan and keeps it in the statement.
 const StatementPlan& make_statement_plan(const Statement& statement);

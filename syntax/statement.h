@@ -49,6 +49,9 @@ struct Token {
     // Memo: what a literal token reads as; the text is shared with every Value
     // made from it.
     mutable LiteralMemo literal_kind = LiteralMemo::Unread;
+    // Memo: where in an object's table the member this token names was found
+    // the last time (a name in an attribute path).
+    mutable std::uint16_t member_place = 0;
     mutable SharedText literal_text;
     mutable std::int64_t literal_integer = 0;
     mutable long double literal_float = 0.0L;

@@ -29,6 +29,18 @@ const Ref<Value>* VariableTable::search(Name name) const {
     return &it->value;
 }
 
+const Ref<Value>* VariableTable::find_ref_placing(Name name, std::uint16_t& place) const {
+    if (!data || !name || !(data->name_bits & name->bit)) return nullptr;
+    const auto& entries = data->entries;
+    auto it = entries.size() > kScannedTableSize ? std::lower_bound(entries.begin(), entries.end(), name, name_less)
+                                                 : std::find_if(entries.begin(), entries.end(),
+                                                                [&](const Binding& binding) { return binding.name == name; });
+    if (it == entries.end() || it->name != name) return nullptr;
+    std::size_t at = static_cast<std::size_t>(it - entries.begin());
+    if (at <= UINT16_MAX) place = static_cast<std::uint16_t>(at);
+    return &it->value;
+}
+
 Value* VariableTable::find(Name name) const {
     const Ref<Value>* ref = find_ref(name);
     return ref ? ref->get() : nullptr;

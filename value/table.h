@@ -6,6 +6,7 @@
 // copy-on-write: copying a table shares its entries until one copy changes.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "base/name.h"
@@ -71,6 +72,16 @@ struct VariableTable {
         return nullptr;
     }
     const Ref<Value>* search(Name name) const;  // binary search of a larger table
+    // find_ref that first tries the place where the name was found the last
+    // time (`place`, which it keeps up to date): tables made alike, such as
+    // the members of objects of one class, hold a name at the same place.
+    const Ref<Value>* find_ref_at(Name name, std::uint16_t& place) const {
+        if (name && data && place < data->entries.size() && data->entries[place].name == name) {
+            return &data->entries[place].value;
+        }
+        return find_ref_placing(name, place);
+    }
+    const Ref<Value>* find_ref_placing(Name name, std::uint16_t& place) const;
     // Whether the table may hold the name (false means it surely does not).
     bool may_hold(Name name) const { return data && (data->name_bits & name->bit); }
     void set(Name name, Ref<Value> value);    // adds or replaces the reference
