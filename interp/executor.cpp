@@ -87,7 +87,15 @@ void run_assignment(Run& run, const Statement& statement) {
     std::string_view op = words[1]->text;
     if (op.size() > 1) {
         Value right = evaluate_token(*words[2], run.view(), false);
-        assign_value(*target, apply_operator(*target, right, std::string_view(op).substr(0, 1)));
+        std::string_view operation = std::string_view(op).substr(0, 1);
+        Value result;
+        try {
+            result = apply_operator(*target, right, operation);
+        } catch (VelkError& error) {
+            note_failed_operation(error, *target, right, operator_of(operation));
+            throw;
+        }
+        assign_value(*target, std::move(result));
     } else {
         assign_value(*target, evaluate_token(*words[2], run.view(), false));
     }
