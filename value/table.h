@@ -44,6 +44,7 @@ struct TableData : RefCounted {
     TableData(const TableData& other)
         : RefCounted(), entries(other.entries), name_bits(other.name_bits), has_global_names(other.has_global_names),
           in_collection(other.in_collection) {}
+    TableData& operator=(const TableData&) = delete;  // a copy is a new table, with a stamp of its own
     ~TableData();  // value/release.cpp: frees nested members in bounded stack depth
 };
 
