@@ -4,10 +4,15 @@
 #include <pthread.h>
 
 #include <cstddef>
+#include <cstdint>
 
 #include "base/error.h"
 
-char* g_stack_limit = nullptr;
+char* g_stack_limit = reinterpret_cast<char*>(UINTPTR_MAX);
+
+namespace {
+
+bool g_stack_limit_found = false;
 
 // The stack's base plus a reserve for the frames of one statement and for the
 // clean-up that follows the error.
@@ -23,6 +28,15 @@ void find_stack_limit() {
     std::size_t reserve = size / 8 > (1u << 20) ? size / 8 : (1u << 20);
     if (reserve > size / 2) reserve = size / 2;
     g_stack_limit = base ? static_cast<char*>(base) + reserve : &here - (1 << 20);
+    g_stack_limit_found = true;
 }
 
-void raise_stack_exhausted() { raise_error("recursion too deep"); }
+}  // namespace
+
+void check_stack_limit(std::uintptr_t here) {
+    if (!g_stack_limit_found) {
+        find_stack_limit();
+        if (here >= reinterpret_cast<std::uintptr_t>(g_stack_limit)) return;
+    }
+    raise_error("recursion too deep");
+}

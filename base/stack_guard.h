@@ -1,16 +1,18 @@
 // base/stack_guard.h — keeps deep recursion (nested blocks, calls, parentheses,
 // nested list and object text) from running off the end of the host stack.
 #pragma once
+#include <cstdint>
 
-// The lowest address recursion may reach on the interpreter's thread (found
-// on first use) and the error raised below it.
+// The lowest address recursion may reach on the interpreter's thread. Until
+// the limit is found (on first use) it lies above every address, so the first
+// check takes the out-of-line path, which finds it.
 extern char* g_stack_limit;
-void find_stack_limit();
-[[noreturn]] void raise_stack_exhausted();
+// Finds the limit when it is not known yet and the address is then above it;
+// otherwise raises "recursion too deep".
+void check_stack_limit(std::uintptr_t here);
 
 // Raises "recursion too deep" when the current thread's stack is nearly used up.
 inline void check_stack_depth() {
     char here;
-    if (!g_stack_limit) find_stack_limit();
-    if (&here < g_stack_limit) raise_stack_exhausted();
+    if (&here < g_stack_limit) check_stack_limit(reinterpret_cast<std::uintptr_t>(&here));
 }

@@ -27,7 +27,8 @@ void normalise_visible(Run& run) {
 
 void end_with_value(Run& run, const View& view, const Token& value_token) {
     // Evaluated straight into the run's result; a value read in place is copied there.
-    Value& result = run.result.emplace();
+    Value& result = run.result_slot ? *run.result_slot : run.result.emplace();
+    run.result_in_slot = run.result_slot != nullptr;
     const Value& value = evaluate_compiled(compiled_expression(value_token), view, true, result);
     if (&value != &result) result = value;
     run.ended = true;

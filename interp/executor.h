@@ -37,6 +37,11 @@ struct Run {
     View names;  // shared names (GlobalTable entries implicit), created names, front
     std::optional<Value> result;  // the return value when `end` gave one
     bool ended = false;
+    // A function body's run is handed the caller's Value for the function's
+    // value: an `end` of the run itself evaluates straight into it, and says
+    // so here (an `end` passed on from a nested run still arrives in `result`).
+    Value* result_slot = nullptr;
+    bool result_in_slot = false;
 
     // With a front: the call's arguments and `self`, when it has them in front.
     Run(VariableTable* shared, VariableTable* created, Front* front = nullptr) : names{shared, created, true, front} {}

@@ -108,10 +108,11 @@ void call_with_front(const CallShape& shape, const Value& callee, bool callee_is
         check_stack_depth();
         VariableTable created;
         Run run(&call_table, &created, front.count > 0 ? &front : nullptr);
+        run.result_slot = &result;
         run_compiled_pass(run, function_body(body));
         if (run.result) {
             result = std::move(*run.result);
-        } else {
+        } else if (!run.result_in_slot) {
             result = make_integer(0);
         }
     } catch (VelkError& error) {
