@@ -186,16 +186,13 @@ bool is_arithmetic(Op op) { return op == Op::Plus || op == Op::Minus || op == Op
 // place as a variable is (it lives in the object's table, which only code can
 // change); nullptr when the operands are of other kinds or the member is
 // missing, which the operator then reports.
-const Value* member_in_place(const Value& object, const Value& name) {
+// With a place, the member is looked for first where this expression found
+// it the last time.
+const Value* member_in_place(const Value& object, const Value& name, std::uint16_t* place = nullptr) {
     if (object.type() != Tag::Scaffold || name.type() != Tag::String) return nullptr;
-    const ValueRef* member = object.attributes().find_ref(name_of_text(name.text()));
-    return member ? member->get() : nullptr;
-}
-// The same, looking first at the place in the object's table where this
-// expression found its member the last time.
-const Value* member_in_place(const Value& object, const Value& name, std::uint16_t& place) {
-    if (object.type() != Tag::Scaffold || name.type() != Tag::String) return nullptr;
-    const ValueRef* member = object.attributes().find_ref_at(name_of_text(name.text()), place);
+    const VariableTable& members = object.attributes();
+    Name member_name = name_of_text(name.text());
+    const ValueRef* member = place ? members.find_ref_at(member_name, *place) : members.find_ref(member_name);
     return member ? member->get() : nullptr;
 }
 
@@ -393,7 +390,7 @@ const Value& evaluate_compiled(const CompiledExpression& expression, const View&
         const ChainPass& pass = expression.passes.front();
         Op op = pass.op;
         if (op == Op::Member) {
-            if (const Value* member = member_in_place(*left, *right, pass.member_place)) return *member;
+            if (const Value* member = member_in_place(*left, *right, &pass.member_place)) return *member;
         }
         apply_to(scratch, *left, *right, op);
         return scratch;

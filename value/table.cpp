@@ -22,23 +22,11 @@ BindingVector& mutable_entries(VariableTable& table) {
 
 }  // namespace
 
-const Ref<Value>* VariableTable::search(Name name) const {
+const Binding* VariableTable::search(Name name) const {
     const auto& entries = data->entries;
     auto it = std::lower_bound(entries.begin(), entries.end(), name, name_less);
     if (it == entries.end() || it->name != name) return nullptr;
-    return &it->value;
-}
-
-const Ref<Value>* VariableTable::find_ref_placing(Name name, std::uint16_t& place) const {
-    if (!data || !name || !(data->name_bits & name->bit)) return nullptr;
-    const auto& entries = data->entries;
-    auto it = entries.size() > kScannedTableSize ? std::lower_bound(entries.begin(), entries.end(), name, name_less)
-                                                 : std::find_if(entries.begin(), entries.end(),
-                                                                [&](const Binding& binding) { return binding.name == name; });
-    if (it == entries.end() || it->name != name) return nullptr;
-    std::size_t at = static_cast<std::size_t>(it - entries.begin());
-    if (at <= UINT16_MAX) place = static_cast<std::uint16_t>(at);
-    return &it->value;
+    return &*it;
 }
 
 Value* VariableTable::find(Name name) const {

@@ -60,7 +60,8 @@ struct VariableTable {
     const Binding* end() const { return data ? data->entries.data() + data->entries.size() : nullptr; }
 
     Value* find(Name name) const;             // nullptr when absent
-    const Ref<Value>* find_ref(Name name) const {
+    // The entry of the name, or nullptr.
+    const Binding* entry_of(Name name) const {
         if (!data || !name || !(data->name_bits & name->bit)) return nullptr;
         const Binding* entry = data->entries.data();
         const Binding* end = entry + data->entries.size();
@@ -68,11 +69,15 @@ struct VariableTable {
         // Not unrolled: most tables a name is found in hold a few entries.
 #pragma GCC unroll 1
         for (; entry != end; ++entry) {
-            if (entry->name == name) return &entry->value;
+            if (entry->name == name) return entry;
         }
         return nullptr;
     }
-    const Ref<Value>* search(Name name) const;  // binary search of a larger table
+    const Binding* search(Name name) const;  // binary search of a larger table
+    const Ref<Value>* find_ref(Name name) const {
+        const Binding* entry = entry_of(name);
+        return entry ? &entry->value : nullptr;
+    }
     // find_ref that first tries the place where the name was found the last
     // time (`place`, which it keeps up to date): tables made alike, such as
     // the members of objects of one class, hold a name at the same place.
@@ -80,9 +85,12 @@ struct VariableTable {
         if (name && data && place < data->entries.size() && data->entries[place].name == name) {
             return &data->entries[place].value;
         }
-        return find_ref_placing(name, place);
+        const Binding* entry = entry_of(name);
+        if (!entry) return nullptr;
+        std::size_t at = static_cast<std::size_t>(entry - data->entries.data());
+        if (at <= UINT16_MAX) place = static_cast<std::uint16_t>(at);
+        return &entry->value;
     }
-    const Ref<Value>* find_ref_placing(Name name, std::uint16_t& place) const;
     // Whether the table may hold the name (false means it surely does not).
     bool may_hold(Name name) const { return data && (data->name_bits & name->bit); }
     void set(Name name, Ref<Value> value);    // adds or replaces the reference

@@ -20,22 +20,9 @@ VariableTable merged_view(const View& view, std::size_t room) {
 }
 
 const ValueRef* View::find_ref_remembering(Name name, LookupMemo& memo) const {
-    if (!name) return nullptr;
-    if (front) {
-        if (const ValueRef* ref = front->find_ref(name)) return ref;
-    }
-    if (shared) {
-        if (const ValueRef* ref = shared->find_ref(name)) {
-            memo = LookupMemo{shared->data->stamp, ref, LookupMemo::Place::Shared};
-            return ref;
-        }
-    }
-    if (globals && name->global_slot >= 0) {
-        memo = LookupMemo{0, nullptr, LookupMemo::Place::Global};
-        return &global_value(name);
-    }
-    if (!created) return nullptr;
-    const ValueRef* ref = created->find_ref(name);
-    if (ref && name->global_slot < 0) memo = LookupMemo{created->data->stamp, ref, LookupMemo::Place::Created};
-    return ref;
+    return find_ref_telling(name, [&](LookupMemo::Place place, std::uint64_t stamp, const ValueRef* binding) {
+        // A GlobalTable name found in the created names is not remembered:
+        // with the globals in view, the GlobalTable entry would be the answer.
+        if (place != LookupMemo::Place::Created || name->global_slot < 0) memo = LookupMemo{stamp, binding, place};
+    });
 }

@@ -93,17 +93,31 @@ struct View {
     bool globals = true;
     const Front* front = nullptr;  // searched before the shared names
 
-    const ValueRef* find_ref(Name name) const {
+    // The lookup, telling `found` where past the front it found the name:
+    // the place, the stamp of the table and the binding.
+    template <typename Found>
+    const ValueRef* find_ref_telling(Name name, Found&& found) const {
         if (!name) return nullptr;
         if (front) {
             if (const ValueRef* ref = front->find_ref(name)) return ref;
         }
         if (shared) {
-            if (const ValueRef* ref = shared->find_ref(name)) return ref;
+            if (const ValueRef* ref = shared->find_ref(name)) {
+                found(LookupMemo::Place::Shared, shared->data->stamp, ref);
+                return ref;
+            }
         }
-        if (globals && name->global_slot >= 0) return &global_value(name);
-        if (created) return created->find_ref(name);
-        return nullptr;
+        if (globals && name->global_slot >= 0) {
+            found(LookupMemo::Place::Global, std::uint64_t{0}, static_cast<const ValueRef*>(nullptr));
+            return &global_value(name);
+        }
+        if (!created) return nullptr;
+        const ValueRef* ref = created->find_ref(name);
+        if (ref) found(LookupMemo::Place::Created, created->data->stamp, ref);
+        return ref;
+    }
+    const ValueRef* find_ref(Name name) const {
+        return find_ref_telling(name, [](LookupMemo::Place, std::uint64_t, const ValueRef*) {});
     }
     // find_ref, with the memo of the place that looks: the front is searched
     // first (its bindings change with every call); past it, the memo answers
