@@ -20,9 +20,22 @@ VariableTable merged_view(const View& view, std::size_t room) {
 }
 
 const ValueRef* View::find_ref_remembering(Name name, LookupMemo& memo) const {
-    return find_ref_telling(name, [&](LookupMemo::Place place, std::uint64_t stamp, const ValueRef* binding) {
+    const ValueRef* found = find_ref_telling(name, [&](LookupMemo::Place place, std::uint64_t stamp, const ValueRef* binding) {
         // A GlobalTable name found in the created names is not remembered:
         // with the globals in view, the GlobalTable entry would be the answer.
         if (place != LookupMemo::Place::Created || name->global_slot < 0) memo = LookupMemo{stamp, binding, place};
     });
+    // Absent: neither a GlobalTable name nor bound past the front, whether or
+    // not the view shows the globals.
+    if (!found && name && name->global_slot < 0) memo = LookupMemo{0, nullptr, LookupMemo::Place::Absent};
+    return found;
+}
+
+const ValueRef* View::find_ref_in_created(Name name, LookupMemo& memo) const {
+    if (const ValueRef* ref = created->find_ref(name)) {
+        memo.stamp = created->data->stamp;
+        memo.binding = ref;
+        return ref;
+    }
+    return find_ref_remembering(name, memo);
 }

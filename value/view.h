@@ -79,9 +79,13 @@ private:
 // table keeps its stamp; a GlobalTable entry, or a binding found in the
 // created names (remembered only for a name that is no GlobalTable name), is
 // still the answer while the shared names do not hold the name (and, for the
-// created names, while that table keeps its stamp).
+// created names, while that table keeps its stamp). A name found nowhere (no
+// GlobalTable name) is remembered as absent: while the shared names surely do
+// not hold it, only the created names are searched for it. So is a name found
+// in the created names when that table has a new stamp: a block that creates
+// the same names on every run finds them there without the whole lookup.
 struct LookupMemo {
-    enum class Place : std::uint8_t { Shared, Created, Global };
+    enum class Place : std::uint8_t { Shared, Created, Global, Absent };
     std::uint64_t stamp = 0;
     const ValueRef* binding = nullptr;
     Place place = Place::Shared;
@@ -130,7 +134,12 @@ struct View {
             if (shared && shared->data && shared->data->stamp == memo.stamp) return memo.binding;
         } else if (!(shared && shared->may_hold(name))) {
             if (memo.place == LookupMemo::Place::Created) {
-                if (created && created->data && created->data->stamp == memo.stamp) return memo.binding;
+                if (created && created->data) {
+                    if (created->data->stamp == memo.stamp) return memo.binding;
+                    return find_ref_in_created(name, memo);
+                }
+            } else if (memo.place == LookupMemo::Place::Absent) {
+                return created ? created->find_ref(name) : nullptr;
             } else if (globals) {
                 return &global_value(name);
             }
@@ -138,6 +147,10 @@ struct View {
         return find_ref_remembering(name, memo);
     }
     const ValueRef* find_ref_remembering(Name name, LookupMemo& memo) const;
+    // The name was found in the created names the last time and the shared
+    // names do not hold it: the created names are searched again (a block run
+    // again has created them anew), the whole lookup made when they lack it.
+    const ValueRef* find_ref_in_created(Name name, LookupMemo& memo) const;
     Value* find(Name name) const {
         const ValueRef* ref = find_ref(name);
         return ref ? ref->get() : nullptr;
