@@ -136,21 +136,28 @@ Ref<StatementList> class_body(const Value& scaffold, const Value& origin) {
 
 Value instantiate(const Value& scaffold, VariableTable& call_table) {
     static const Name origin_name = intern_name("origin");
-    const ValueRef* origin = scaffold.attributes().find_ref(origin_name);
-    if (!origin) raise_error("cannot instantiate an object that has no member 'origin'");
-    Ref<StatementList> body = class_body(scaffold, **origin);
+    const ValueRef* member = scaffold.attributes().find_ref(origin_name);
+    if (!member) raise_error("cannot instantiate an object that has no member 'origin'");
+    // Held here: the body may change the class it is run for.
+    ValueRef origin = *member;
+    Ref<StatementList> body = class_body(scaffold, *origin);
     VariableTable members;
     run_block(*body, &call_table, &members);
-    ValueRef object = make_scaffold(std::move(members), *origin, false);
+    ValueRef object = make_scaffold(std::move(members), origin, false);
     // No method refers to the new object as its owner: the caller's Value can
     // be the new one itself rather than a copy of it.
     if (g_compiled_form && object.unique()) return std::move(*object);
     return *object;
 }
 
+// The callee may be a variable's Value read in place: what the run needs of
+// it is taken before the body can change it.
 Value dispatch(const Value& callee, VariableTable& call_table) {
     switch (callee.type()) {
-    case Tag::Func: return run_block(function_body(callee.text()), &call_table, nullptr).value();
+    case Tag::Func: {
+        SharedText body = callee.text();
+        return run_block(function_body(body), &call_table, nullptr).value();
+    }
     case Tag::Scaffold: return instantiate(callee, call_table);
     case Tag::Cfunc: {
         NativeFunction outer = g_running_native;
@@ -164,7 +171,8 @@ Value dispatch(const Value& callee, VariableTable& call_table) {
 }
 
 // The call with a table: the view (or the pass-list) as one table, each
-// argument entered, then `self`; the callee is the caller's own copy.
+// argument entered, then `self`; the callee is the caller's own copy, or a
+// variable's Value that no argument can change.
 Value call_with_table(const CallShape& shape, const Value& callee, const View& view) {
     VariableTable call_table =
         shape.has_pass_list ? pass_table(shape, view)
@@ -196,8 +204,8 @@ void call_function_into(const Token& call, const View& view, Value& result) {
     Value scratch;
     const Value& callee = evaluate_compiled(*compiled_call(shape).callee, view, true, scratch);
     if (fits_in_front(shape, callee, view)) return call_with_front(shape, callee, &callee == &scratch, view, result);
-    if (&callee == &scratch) {
-        result = call_with_table(shape, scratch, view);
+    if (&callee == &scratch || !compiled_call(shape).arguments_may_run_code) {
+        result = call_with_table(shape, callee, view);
     } else {
         result = call_with_table(shape, Value(callee), view);  // a copy: the arguments could change the variable's Value
     }
