@@ -336,6 +336,10 @@ inline const Value& read_operand(const CompiledOperand& operand, const View& vie
         }
     }
     if (operand.form == OperandForm::Constant) return operand.constant;
+    if (operand.form == OperandForm::Call) {
+        call_function_into(*operand.token, view, scratch);
+        return scratch;
+    }
     return read_form(operand, view, run_blocks, scratch);
 }
 
