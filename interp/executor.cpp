@@ -25,13 +25,17 @@ void normalise_visible(Run& run) {
     for (const Binding& binding : *run.created()) normalise_value(*binding.value);
 }
 
-void end_with_value(Run& run, const View& view, const Token& value_token) {
+void end_with_compiled(Run& run, const View& view, const CompiledExpression& expression) {
     // Evaluated straight into the run's result; a value read in place is copied there.
     Value& result = run.result_slot ? *run.result_slot : run.result.emplace();
     run.result_in_slot = run.result_slot != nullptr;
-    const Value& value = evaluate_compiled(compiled_expression(value_token), view, true, result);
+    const Value& value = evaluate_compiled(expression, view, true, result);
     if (&value != &result) result = value;
     run.ended = true;
+}
+
+void end_with_value(Run& run, const View& view, const Token& value_token) {
+    end_with_compiled(run, view, compiled_expression(value_token));
 }
 
 namespace {
@@ -174,6 +178,11 @@ void run_path_assignment(Run& run, const Statement& statement, const StatementPl
     assign_compiled<update>(run, plan, *member);
 }
 
+// `end value`: its value compiled with the plan.
+void run_end_with_value(Run& run, const Statement&, const StatementPlan& plan) {
+    end_with_compiled(run, run.view(), *plan.value);
+}
+
 // A keyword statement's plan runs the keyword's own function.
 void run_keyword_statement(Run& run, const Statement& statement, const StatementPlan& plan) {
     plan.family(run, statement);
@@ -214,7 +223,10 @@ const StatementPlan& make_statement_plan(const Statement& statement) {
     auto plan = std::make_unique<StatementPlan>();
     const auto& words = statement.words;
     Keyword keyword = keyword_of(*words.front());
-    if (keyword != Keyword::None) {
+    if (keyword == Keyword::End && words.size() > 1) {
+        plan->value = &compiled_expression(*words[1]);
+        plan->run = run_end_with_value;
+    } else if (keyword != Keyword::None) {
         plan->family = keyword_families[static_cast<int>(keyword)];
         plan->run = run_keyword_statement;
     } else if (words.front()->text.front() == '$') {

@@ -82,7 +82,8 @@ inline void drop_global_names(VariableTable& shared) {
 void run_statements(Run& run, const StatementList& statements);
 // What a statement is, decided once: the function that runs it (a keyword's,
 // a call's, or an assignment's or update's to a name or an attribute path),
-// with the operator and the compiled value of an assignment.
+// with the operator and the compiled value of an assignment (or the value
+// of an `end`).
 struct StatementPlan;
 using StatementRunner = void (*)(Run&, const Statement&, const StatementPlan&);
 struct StatementPlan {
@@ -137,6 +138,7 @@ void check_before_statements(Run& run, std::uint32_t count);
 // `end value` of the compiled form: the value, evaluated in the view, becomes
 // the run's result, and the run ends.
 void end_with_value(Run& run, const View& view, const Token& value_token);
+void end_with_compiled(Run& run, const View& view, const CompiledExpression& expression);
 // A block run on tables the caller has set up (after its stack check): a run
 // counted against the budget, one level of nesting, the GlobalTable names
 // dropped from the shared side, then the statements (run_pass), or whatever
