@@ -136,6 +136,11 @@ void run_compiled_compare_body(Run& run, const StatementList& body) {
 
 }  // namespace
 
+void run_planned_compare(Run& run, const Statement& statement, const StatementPlan& plan) {
+    if (!compiled_truth(*plan.value, run.view())) return;
+    run_compiled_compare_body(run, split_inner(*statement.words[2]));
+}
+
 void run_compare(Run& run, const Statement& statement) {
     require_operands(statement, 2, "compare (condition) { block }");
     if (!holds(*statement.words[1], run)) return;

@@ -226,6 +226,9 @@ const StatementPlan& make_statement_plan(const Statement& statement) {
     if (keyword == Keyword::End && words.size() > 1) {
         plan->value = &compiled_expression(*words[1]);
         plan->run = run_end_with_value;
+    } else if (keyword == Keyword::Compare && words.size() > 2) {
+        plan->value = &compiled_expression(*words[1]);
+        plan->run = run_planned_compare;
     } else if (keyword != Keyword::None) {
         plan->family = keyword_families[static_cast<int>(keyword)];
         plan->run = run_keyword_statement;

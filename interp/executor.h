@@ -83,7 +83,7 @@ void run_statements(Run& run, const StatementList& statements);
 // What a statement is, decided once: the function that runs it (a keyword's,
 // a call's, or an assignment's or update's to a name or an attribute path),
 // with the operator and the compiled value of an assignment (or the value
-// of an `end`).
+// of an `end`, the condition of a `compare`).
 struct StatementPlan;
 using StatementRunner = void (*)(Run&, const Statement&, const StatementPlan&);
 struct StatementPlan {
@@ -178,6 +178,8 @@ inline void require_operands(const Statement& statement, std::size_t count, cons
 
 // Statement families.
 void run_compare(Run& run, const Statement& statement);
+// A complete compare through its plan, its condition compiled with the plan.
+void run_planned_compare(Run& run, const Statement& statement, const StatementPlan& plan);
 void run_until(Run& run, const Statement& statement);
 void run_each(Run& run, const Statement& statement);
 void run_list(Run& run, const Statement& statement);
