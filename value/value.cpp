@@ -240,9 +240,7 @@ Value& Value::assign_moved(Value& other) noexcept {
 // own destructors (value/release.cpp).
 void Value::destroy() { release_contents(); }
 
-void* Value::operator new(std::size_t) { return allocate_value_block(); }
 
-void Value::operator delete(void* block) { free_value_block(block); }
 
 // ---- writing slots
 

@@ -34,6 +34,7 @@
 #include "syntax/statement.h"
 #include "value/ref_vector.h"
 #include "value/table.h"
+#include "value/value_heap.h"
 
 enum class Tag : std::uint8_t {
     Unspecified,
@@ -146,8 +147,8 @@ struct Value : RefCounted {
         if (!holds_no_reference()) destroy();
     }
 
-    static void* operator new(std::size_t size);
-    static void operator delete(void* block);
+    static void* operator new(std::size_t) { return take_value_block(); }
+    static void operator delete(void* block) { give_back_value_block(block); }
 
     Tag type() const { return tag_; }
     bool is_method() const { return flags_ & method_flag; }

@@ -22,24 +22,11 @@ ValueChunk* g_value_chunks = nullptr;
 #define VELK_UNPOISON(block)
 #endif
 
-namespace {
-
-struct FreeBlock {
-    unsigned char header[8];  // the mark stands where a Value keeps its tag
-    FreeBlock* next;
-};
-static_assert(sizeof(FreeBlock) <= value_block_size);
-
-FreeBlock* free_blocks = nullptr;
-
-void mark_free(FreeBlock* block) {
-    std::memset(block->header, 0, sizeof block->header);
-    block->header[tag_offset] = free_block_mark;
-}
+FreeValueBlock* g_free_value_blocks = nullptr;
 
 // Blocks of the newest chunk are handed out in order; the walk visits only
 // those handed out so far.
-void* carve() {
+void* carve_value_block() {
     if (!g_value_chunks || g_value_chunks->carved == values_per_chunk) {
         static std::size_t chunks_made = 0;
         void* room = chunk_memory(value_block_size * values_per_chunk, chunks_made++);
@@ -48,13 +35,8 @@ void* carve() {
     return g_value_chunks->blocks + value_block_size * g_value_chunks->carved++;
 }
 
-}  // namespace
-
 void* allocate_value_block() {
-    ++g_values_made;
-    if (!free_blocks) return carve();
-    FreeBlock* block = free_blocks;
-    free_blocks = block->next;
+    void* block = pop_value_block();
     VELK_UNPOISON(block);
     return block;
 }
@@ -62,11 +44,8 @@ void* allocate_value_block() {
 // Blocks go back to the free list, never to the system: a program that made
 // many Values once is likely to make as many again.
 void free_value_block(void* block) {
-    auto* freed = static_cast<FreeBlock*>(block);
-    mark_free(freed);
-    freed->next = free_blocks;
-    free_blocks = freed;
-    VELK_POISON_FREE(freed);
+    push_value_block(block);
+    VELK_POISON_FREE(block);
 }
 
 std::size_t carved_value_blocks() {

@@ -4,6 +4,7 @@
 // A free block is marked in the byte where a live Value keeps its tag.
 #pragma once
 #include <cstddef>
+#include <cstring>
 
 struct Value;
 
@@ -45,3 +46,38 @@ void for_each_heap_value(Visit&& visit) {
         }
     }
 }
+
+// ---- the free list, inline: a Value made and freed in every call costs a
+// pop and a push. Under AddressSanitizer the out-of-line forms, which poison
+// freed blocks, are used instead.
+
+struct FreeValueBlock {
+    unsigned char header[8];  // the mark stands where a Value keeps its tag
+    FreeValueBlock* next;
+};
+static_assert(sizeof(FreeValueBlock) <= value_block_size);
+extern FreeValueBlock* g_free_value_blocks;
+void* carve_value_block();
+
+inline void* pop_value_block() {
+    ++g_values_made;
+    FreeValueBlock* block = g_free_value_blocks;
+    if (!block) return carve_value_block();
+    g_free_value_blocks = block->next;
+    return block;
+}
+inline void push_value_block(void* block) {
+    auto* freed = static_cast<FreeValueBlock*>(block);
+    std::memset(freed->header, 0, sizeof freed->header);
+    freed->header[tag_offset] = free_block_mark;
+    freed->next = g_free_value_blocks;
+    g_free_value_blocks = freed;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+inline void* take_value_block() { return allocate_value_block(); }
+inline void give_back_value_block(void* block) { free_value_block(block); }
+#else
+inline void* take_value_block() { return pop_value_block(); }
+inline void give_back_value_block(void* block) { push_value_block(block); }
+#endif
