@@ -240,8 +240,8 @@ std::string_view strip_ends(std::string_view text) {
     return text.substr(1, text.size() - 2);
 }
 
-const StatementList& split_inner(const Token& token) {
-    if (!token.inner) token.inner = split_region(*token.source, strip_ends(token.text));
+const StatementList& split_inner_now(const Token& token) {
+    token.inner = split_region(*token.source, strip_ends(token.text));
     return *token.inner;
 }
 

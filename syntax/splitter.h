@@ -21,7 +21,11 @@ std::string_view strip_ends(std::string_view text);
 
 // The split of a token's text without its first and last character, memoised
 // in the token itself.
-const StatementList& split_inner(const Token& token);
+const StatementList& split_inner_now(const Token& token);
+inline const StatementList& split_inner(const Token& token) {
+    if (token.inner) return *token.inner;
+    return split_inner_now(token);
+}
 
 // Drops every memoised split (used by tests and when the memo grows too big).
 void clear_split_memo();

@@ -12,12 +12,19 @@ namespace {
 
 bool name_less(const Binding& binding, Name name) { return binding.name < name; }
 
-BindingVector& mutable_entries(VariableTable& table) {
+[[gnu::noinline]] void make_own_data(VariableTable& table) {
     if (!table.data) {
         table.data = make_ref<TableData>();
         table.data->entries.reserve(4);
+    } else {
+        table.data = make_ref<TableData>(*table.data);
     }
-    return unshare(table.data).entries;
+}
+
+// The table's entries, its own to change: made, or copied while shared.
+inline BindingVector& mutable_entries(VariableTable& table) {
+    if (!table.data || !table.data.unique()) make_own_data(table);
+    return table.data->entries;
 }
 
 }  // namespace
