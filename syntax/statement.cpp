@@ -17,12 +17,10 @@ Name find_token_name(const Token& token) {
     return token.name;
 }
 
-Keyword keyword_of(const Token& token) {
-    if (token.keyword == Keyword::Unchecked) {
-        token.keyword = Keyword::None;
-        for (int k = 0; k < static_cast<int>(Keyword::None); ++k) {
-            if (token.text == keyword_texts[k]) token.keyword = static_cast<Keyword>(k);
-        }
+Keyword find_keyword(const Token& token) {
+    token.keyword = Keyword::None;
+    for (int k = 0; k < static_cast<int>(Keyword::None); ++k) {
+        if (token.text == keyword_texts[k]) token.keyword = static_cast<Keyword>(k);
     }
     return token.keyword;
 }

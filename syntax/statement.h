@@ -106,4 +106,8 @@ inline Name token_name(const Token& token) {
 }
 
 // The statement keyword the token is, or Keyword::None (memoised in the token).
-Keyword keyword_of(const Token& token);
+Keyword find_keyword(const Token& token);
+inline Keyword keyword_of(const Token& token) {
+    if (token.keyword != Keyword::Unchecked) return token.keyword;
+    return find_keyword(token);
+}

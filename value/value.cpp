@@ -449,11 +449,6 @@ Value make_string(SharedText text) {
     return v;
 }
 
-Value make_integer(std::int64_t number) {
-    Value v(Tag::Integer);
-    v.set_int_value(number);
-    return v;
-}
 
 void Value::become_integer_by_assignment(std::int64_t number) { *this = make_integer(number); }
 

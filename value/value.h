@@ -347,7 +347,11 @@ inline void normalise_value(Value& value) {
 // Constructors for the common cases.
 Value make_string(std::string text);
 Value make_string(SharedText text);
-Value make_integer(std::int64_t number);
+inline Value make_integer(std::int64_t number) {
+    Value v;
+    v.become_integer(number);
+    return v;
+}
 Value make_float(long double number);
 Value make_list(RefVector refs);
 Value make_bytes(std::string bytes);
