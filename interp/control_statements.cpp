@@ -94,7 +94,7 @@ bool block_sees_run_view(const Run& run) {
 
 // The lone statement's run: the checks before it, then its value evaluated in
 // the view given straight into the enclosing run's result.
-void end_in_view(Run& run, const View& view, Run& checked, const Statement& statement) {
+[[gnu::always_inline]] inline void end_in_view(Run& run, const View& view, Run& checked, const Statement& statement) {
     check_before_statement(checked);
     try {
         end_with_value(run, view, *statement.words[1]);
@@ -108,23 +108,24 @@ void end_in_view(Run& run, const View& view, Run& checked, const Statement& stat
 // value evaluated straight into the enclosing run's result. Evaluating only
 // reads the front, so the run's own front serves instead of a copy; and when
 // the block's table would show what the run shows, the run itself serves as
-// the block (its shared names then hold nothing for the block to drop).
-void run_lone_end(Run& run, const Statement& statement) {
-    if (block_sees_run_view(run)) {
-        check_stack_depth();
-        return run_pass_with(run, [&] { end_in_view(run, run.view(), run, statement); });
-    }
+// the block (its shared names then hold nothing for the block to drop):
+// that usual case is inline, the block of its own out of line.
+[[gnu::noinline]] void run_lone_end_in_block(Run& run, const Statement& statement) {
     VariableTable table = block_table(run);
     check_stack_depth();
     VariableTable created;
     Run inner(&table, &created, run.front());
     run_pass_with(inner, [&] { end_in_view(run, inner.view(), inner, statement); });
 }
+[[gnu::always_inline]] inline void run_lone_end(Run& run, const Statement& statement) {
+    if (!block_sees_run_view(run)) return run_lone_end_in_block(run, statement);
+    check_stack_depth();
+    run_pass_with(run, [&] { end_in_view(run, run.view(), run, statement); });
+}
 
 // The compiled compare: the body's block run, set up in place, on a table of
-// its own and a copy of the front.
-void run_compiled_compare_body(Run& run, const StatementList& body) {
-    if (const Statement* lone_end = lone_end_with_value(body)) return run_lone_end(run, *lone_end);
+// its own and a copy of the front (out of line), or the lone `end` above.
+[[gnu::noinline]] void run_compiled_block_body(Run& run, const StatementList& body) {
     VariableTable table = block_table(run);
     FrontCopy front(run);
     check_stack_depth();
@@ -132,6 +133,10 @@ void run_compiled_compare_body(Run& run, const StatementList& body) {
     Run inner(&table, &created, front.get());
     run_compiled_pass(inner, body);
     propagate_end(run, inner);
+}
+void run_compiled_compare_body(Run& run, const StatementList& body) {
+    if (const Statement* lone_end = lone_end_with_value(body)) return run_lone_end(run, *lone_end);
+    run_compiled_block_body(run, body);
 }
 
 }  // namespace
