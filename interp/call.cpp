@@ -77,6 +77,9 @@ Ref<CallShape> shape_call(const Token& call) {
         shape->has_arguments = true;
         shape->arguments = reassemble(call, argument_pieces, 2);
         shape->arguments_empty = is_blank_text(*shape->arguments);
+        if (!shape->arguments_empty) {
+            shape->argument_count = static_cast<std::uint32_t>(shape->arguments->statements.front().tokens.size());
+        }
     }
     if (!pass_pieces.empty()) {
         shape->has_pass_list = true;

@@ -30,10 +30,7 @@ inline const CompiledCall& compiled_call(const CallShape& shape) {
     return compile_call(shape);
 }
 
-inline std::size_t argument_count(const CallShape& shape) {
-    if (!shape.has_arguments || shape.arguments_empty) return 0;
-    return shape.arguments->statements.front().tokens.size();
-}
+inline std::size_t argument_count(const CallShape& shape) { return shape.argument_count; }
 // The name the index-th argument binds: the callee's parameter name, else
 // arg0, arg1, ...; raises when the callee names fewer parameters.
 Name named_argument(const Value& callee, std::size_t index);

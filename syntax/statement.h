@@ -90,6 +90,7 @@ struct CallShape : RefCounted {
     bool has_arguments = false;
     bool arguments_empty = false;  // "$f$()": an empty argument text passes nothing
     Ref<StatementList> arguments;
+    std::uint32_t argument_count = 0;  // the tokens of the argument list, or 0 when it passes nothing
     bool has_pass_list = false;
     Ref<StatementList> pass_list;
     // Memo: the call's compiled form, made by the interpreter.
