@@ -44,7 +44,7 @@ namespace {
 // walked, so only the member found at its end is held. With a memo (the
 // compiled form), the first name is looked up through it and each member
 // first at the place where the path found it the last time.
-ValueRef attribute_path_target(Run& run, const Token& target, LookupMemo* memo = nullptr) {
+const ValueRef& attribute_path_binding(Run& run, const Token& target, LookupMemo* memo = nullptr) {
     const StatementList& path = split_inner(target);
     const auto& names = path.statements.front().tokens;
     Name first = token_name(names.front());
@@ -68,7 +68,7 @@ ValueRef created_target(Run& run, Name name, const Token& target) {
 }
 
 ValueRef assignment_target(Run& run, const Token& target) {
-    if (target.text.front() == '(') return attribute_path_target(run, target);
+    if (target.text.front() == '(') return attribute_path_binding(run, target);
     Name name = token_name(target);
     if (ValueRef* bound = find_binding(run, name)) return *bound;
     return created_target(run, name, target);
@@ -145,12 +145,19 @@ template <bool update>
 // anything else is evaluated out of line, which keeps this path short.
 // An update whose operator is known when it is compiled (`+=`, `-=`) names
 // it as `known`, which leaves the operator's dispatch out of the common path.
+[[gnu::always_inline]] inline const Value* value_in_place(Run& run, const StatementPlan& plan) {
+    return plan.value->single ? variable_or_constant(plan.value->passes.front().operand, run.view()) : nullptr;
+}
+template <bool update, Op known = Op::Unknown>
+[[gnu::always_inline]] inline void assign_in_place(const StatementPlan& plan, Value& target, const Value& value) {
+    if constexpr (update) return update_in_place(target, value, known == Op::Unknown ? plan.op : known);
+    target = value;
+}
 template <bool update, Op known = Op::Unknown>
 [[gnu::always_inline]] inline void assign_compiled(Run& run, const StatementPlan& plan, Value& target) {
-    const Value* quick = plan.value->single ? variable_or_constant(plan.value->passes.front().operand, run.view()) : nullptr;
+    const Value* quick = value_in_place(run, plan);
     if (!quick) return assign_evaluated<update>(run, plan, target);
-    if constexpr (update) return update_in_place(target, *quick, known == Op::Unknown ? plan.op : known);
-    target = *quick;
+    assign_in_place<update, known>(plan, target, *quick);
 }
 
 template <bool update>
@@ -174,8 +181,12 @@ void run_name_assignment(Run& run, const Statement& statement, const StatementPl
 
 template <bool update>
 void run_path_assignment(Run& run, const Statement& statement, const StatementPlan& plan) {
-    ValueRef member = attribute_path_target(run, *statement.words.front(), &plan.target);
-    assign_compiled<update>(run, plan, *member);
+    const ValueRef& binding = attribute_path_binding(run, *statement.words.front(), &plan.target);
+    // A value read in place runs no code, which leaves the member where it is;
+    // while anything else is evaluated, the member is held.
+    if (const Value* quick = value_in_place(run, plan)) return assign_in_place<update>(plan, *binding, *quick);
+    ValueRef member = binding;
+    assign_evaluated<update>(run, plan, *member);
 }
 
 // `end value`: its value compiled with the plan.
