@@ -30,12 +30,3 @@ const ValueRef* View::find_ref_remembering(Name name, LookupMemo& memo) const {
     if (!found && name && name->global_slot < 0) memo = LookupMemo{0, nullptr, LookupMemo::Place::Absent};
     return found;
 }
-
-const ValueRef* View::find_ref_in_created(Name name, LookupMemo& memo) const {
-    if (const ValueRef* ref = created->find_ref(name)) {
-        memo.stamp = created->data->stamp;
-        memo.binding = ref;
-        return ref;
-    }
-    return find_ref_remembering(name, memo);
-}

@@ -136,7 +136,12 @@ struct View {
             if (memo.place == LookupMemo::Place::Created) {
                 if (created && created->data) {
                     if (created->data->stamp == memo.stamp) return memo.binding;
-                    return find_ref_in_created(name, memo);
+                    // Created anew (a block run again): searched there first.
+                    if (const ValueRef* ref = created->find_ref(name)) {
+                        memo.stamp = created->data->stamp;
+                        memo.binding = ref;
+                        return ref;
+                    }
                 }
             } else if (memo.place == LookupMemo::Place::Absent) {
                 return created ? created->find_ref(name) : nullptr;
@@ -147,10 +152,6 @@ struct View {
         return find_ref_remembering(name, memo);
     }
     const ValueRef* find_ref_remembering(Name name, LookupMemo& memo) const;
-    // The name was found in the created names the last time and the shared
-    // names do not hold it: the created names are searched again (a block run
-    // again has created them anew), the whole lookup made when they lack it.
-    const ValueRef* find_ref_in_created(Name name, LookupMemo& memo) const;
     Value* find(Name name) const {
         const ValueRef* ref = find_ref(name);
         return ref ? ref->get() : nullptr;
