@@ -145,7 +145,14 @@ Value instantiate(const Value& scaffold, VariableTable& call_table) {
     ValueRef origin = *member;
     Ref<StatementList> body = class_body(scaffold, *origin);
     VariableTable members;
-    run_block(*body, &call_table, &members);
+    if (g_compiled_form) {
+        // The block run of the body, with the compiled statement loop inline.
+        check_stack_depth();
+        Run run(&call_table, &members);
+        run_compiled_pass(run, *body);
+    } else {
+        run_block(*body, &call_table, &members);
+    }
     ValueRef object = make_scaffold(std::move(members), origin, false);
     // No method refers to the new object as its owner: the caller's Value can
     // be the new one itself rather than a copy of it.
