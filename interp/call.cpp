@@ -211,8 +211,12 @@ void call_function_into(const Token& call, const View& view, Value& result) {
         result = call_with_table(shape, evaluate_token(shape.callee, view, true), view);
         return;
     }
+    // The usual callee, a variable, is read without an evaluation.
+    const CompiledExpression& callee_expression = *compiled_call(shape).callee;
+    const Value* variable =
+        callee_expression.single ? variable_or_constant(callee_expression.passes.front().operand, view) : nullptr;
     Value scratch;
-    const Value& callee = evaluate_compiled(*compiled_call(shape).callee, view, true, scratch);
+    const Value& callee = variable ? *variable : evaluate_compiled(callee_expression, view, true, scratch);
     if (fits_in_front(shape, callee, view)) return call_with_front(shape, callee, &callee == &scratch, view, result);
     if (&callee == &scratch || !compiled_call(shape).arguments_may_run_code) {
         result = call_with_table(shape, callee, view);
