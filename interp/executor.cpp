@@ -29,7 +29,9 @@ void end_with_compiled(Run& run, const View& view, const CompiledExpression& exp
     // Evaluated straight into the run's result; a value read in place is copied there.
     Value& result = run.result_slot ? *run.result_slot : run.result.emplace();
     run.result_in_slot = run.result_slot != nullptr;
-    const Value& value = evaluate_compiled(expression, view, true, result);
+    const Value* variable =
+        expression.single ? variable_or_constant(expression.passes.front().operand, view) : nullptr;
+    const Value& value = variable ? *variable : evaluate_compiled(expression, view, true, result);
     if (&value != &result) result = value;
     run.ended = true;
 }
