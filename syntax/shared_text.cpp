@@ -43,7 +43,7 @@ SharedText SharedText::cut_from(SourceText& source, std::string_view part) {
     return text;
 }
 
-Name name_of_text(const SharedText& text) {
+Name find_name_of_text(const SharedText& text) {
     if (!text.shared) return find_name("");
     TextBuffer& buffer = *text.shared;
     if (!buffer.name) buffer.name = find_name(buffer.bytes);

@@ -81,8 +81,13 @@ private:
     static const std::string& empty_text();
 };
 
-// The interned name equal to the text, or nullptr when no table has bound it.
-Name name_of_text(const SharedText& text);
+// The interned name equal to the text, or nullptr when no table has bound it
+// (memoised in the text's buffer; find_name_of_text looks it up).
+Name find_name_of_text(const SharedText& text);
+inline Name name_of_text(const SharedText& text) {
+    if (text.shared && text.shared->name) return text.shared->name;
+    return find_name_of_text(text);
+}
 
 inline bool operator==(const SharedText& a, const SharedText& b) { return a.str() == b.str(); }
 inline bool operator==(const SharedText& a, std::string_view b) { return a.str() == b; }
