@@ -62,18 +62,20 @@ const ValueRef& attribute_path_binding(Run& run, const Token& target, LookupMemo
     return *current;
 }
 
-// A new Value bound to the target's name in the created names.
-ValueRef created_target(Run& run, Name name, const Token& target) {
+// A new Value bound to the target's name in the created names, which hold it
+// (evaluating a value cannot rebind the run's names).
+Value& created_target(Run& run, Name name, const Token& target) {
     ValueRef fresh = make_ref<Value>();
-    run.created()->set(name ? name : intern_name(target.text), fresh);
-    return fresh;
+    Value& value = *fresh;
+    run.created()->set(name ? name : intern_name(target.text), std::move(fresh));
+    return value;
 }
 
 ValueRef assignment_target(Run& run, const Token& target) {
     if (target.text.front() == '(') return attribute_path_binding(run, target);
     Name name = token_name(target);
     if (ValueRef* bound = find_binding(run, name)) return *bound;
-    return created_target(run, name, target);
+    return ValueRef(&created_target(run, name, target));
 }
 
 [[noreturn]] void raise_incomplete_assignment(const Statement& statement) {
@@ -164,7 +166,7 @@ template <bool update, Op known = Op::Unknown>
 
 template <bool update>
 [[gnu::noinline]] void assign_to_created(Run& run, const StatementPlan& plan, Name name, const Token& target) {
-    assign_compiled<update>(run, plan, *created_target(run, name, target));
+    assign_compiled<update>(run, plan, created_target(run, name, target));
 }
 
 // A name's target is used through its table's reference: evaluating the value
