@@ -188,7 +188,8 @@ bool is_arithmetic(Op op) { return op == Op::Plus || op == Op::Minus || op == Op
 // missing, which the operator then reports.
 // With a place, the member is looked for first where this expression found
 // it the last time.
-const Value* member_in_place(const Value& object, const Value& name, std::uint16_t* place = nullptr) {
+[[gnu::always_inline]] inline const Value* member_in_place(const Value& object, const Value& name,
+                                                             std::uint16_t* place = nullptr) {
     if (object.type() != Tag::Scaffold || name.type() != Tag::String) return nullptr;
     const VariableTable& members = object.attributes();
     Name member_name = name_of_text(name.text());
