@@ -46,7 +46,8 @@ namespace {
 // walked, so only the member found at its end is held. With a memo (the
 // compiled form), the first name is looked up through it and each member
 // first at the place where the path found it the last time.
-const ValueRef& attribute_path_binding(Run& run, const Token& target, LookupMemo* memo = nullptr) {
+[[gnu::always_inline]] inline const ValueRef& attribute_path_binding(Run& run, const Token& target,
+                                                                    LookupMemo* memo = nullptr) {
     const StatementList& path = split_inner(target);
     const auto& names = path.statements.front().tokens;
     Name first = token_name(names.front());
