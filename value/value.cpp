@@ -259,8 +259,7 @@ void Value::set_real_value(long double number) {
     drop_empty_extension();
 }
 
-SharedText& Value::text_to_change() {
-    if (tag_ == Tag::String || tag_ == Tag::Func) return payload_.text;
+SharedText& Value::foreign_text_to_change() {
     set_foreign(true);  // pessimistic: the caller is about to fill it
     return extension().text;
 }

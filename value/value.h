@@ -190,7 +190,11 @@ struct Value : RefCounted {
         payload_.native = nullptr;
     }
     void set_text(SharedText text);
-    SharedText& text_to_change();  // the text slot itself
+    // The text slot itself.
+    SharedText& text_to_change() {
+        if (tag_ == Tag::String || tag_ == Tag::Func) return payload_.text;
+        return foreign_text_to_change();
+    }
     void set_byte_data(SharedText bytes);
     RefVector& items_to_change();  // unshared
     void set_items(ItemList items);
@@ -266,6 +270,7 @@ private:
     }
     void destroy();
     void become_integer_by_assignment(std::int64_t number);
+    SharedText& foreign_text_to_change();
     Value& assign_copy(const Value& other);
     Value& assign_moved(Value& other) noexcept;
 
