@@ -145,14 +145,7 @@ Value instantiate(const Value& scaffold, VariableTable& call_table) {
     ValueRef origin = *member;
     Ref<StatementList> body = class_body(scaffold, *origin);
     VariableTable members;
-    if (g_compiled_form) {
-        // The block run of the body, with the compiled statement loop inline.
-        check_stack_depth();
-        Run run(&call_table, &members);
-        run_compiled_pass(run, *body);
-    } else {
-        run_block(*body, &call_table, &members);
-    }
+    run_block(*body, &call_table, &members);
     ValueRef object = make_scaffold(std::move(members), origin, false);
     // No method refers to the new object as its owner: the caller's Value can
     // be the new one itself rather than a copy of it.
@@ -213,8 +206,7 @@ void call_function_into(const Token& call, const View& view, Value& result) {
     }
     // The usual callee, a variable, is read without an evaluation.
     const CompiledExpression& callee_expression = *compiled_call(shape).callee;
-    const Value* variable =
-        callee_expression.single ? variable_or_constant(callee_expression.passes.front().operand, view) : nullptr;
+    const Value* variable = single_in_place(callee_expression, view);
     Value scratch;
     const Value& callee = variable ? *variable : evaluate_compiled(callee_expression, view, true, scratch);
     if (fits_in_front(shape, callee, view)) return call_with_front(shape, callee, &callee == &scratch, view, result);

@@ -99,6 +99,12 @@ inline const Value* variable_or_constant(const CompiledOperand& operand, const V
     return operand.form == OperandForm::Constant ? &operand.constant : nullptr;
 }
 
+// The Value of an expression that is one variable or constant, read in
+// place without an evaluation; nullptr for every other expression.
+inline const Value* single_in_place(const CompiledExpression& expression, const View& view) {
+    return expression.single ? variable_or_constant(expression.passes.front().operand, view) : nullptr;
+}
+
 // The two operands of `operand op right`, read in place as the chain reads
 // them, when both are variables or constants and nothing in the right
 // operand can run code.

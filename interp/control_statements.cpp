@@ -60,8 +60,8 @@ struct ElementPlace {
     }
 };
 
-[[gnu::always_inline]] inline bool holds(const Token& condition, const Run& run) {
-    if (g_compiled_form) return compiled_truth(compiled_expression(condition), run.view());
+// A condition of the plain path (the compiled form tests its own).
+bool holds(const Token& condition, const Run& run) {
     return integer_of(evaluate_token(condition, run.view(), true)) != 0;
 }
 
@@ -146,10 +146,10 @@ void run_planned_compare(Run& run, const Statement& statement, const StatementPl
     run_compiled_compare_body(run, split_inner(*statement.words[2]));
 }
 
+// The compiled form runs a complete compare through its own plan.
 void run_compare(Run& run, const Statement& statement) {
     require_operands(statement, 2, "compare (condition) { block }");
     if (!holds(*statement.words[1], run)) return;
-    if (g_compiled_form) return run_compiled_compare_body(run, split_inner(*statement.words[2]));
     VariableTable table = block_table(run);
     BlockResult body = run_block(split_inner(*statement.words[2]), &table, nullptr);
     propagate_end(run, body);

@@ -29,8 +29,7 @@ void end_with_compiled(Run& run, const View& view, const CompiledExpression& exp
     // Evaluated straight into the run's result; a value read in place is copied there.
     Value& result = run.result_slot ? *run.result_slot : run.result.emplace();
     run.result_in_slot = run.result_slot != nullptr;
-    const Value* variable =
-        expression.single ? variable_or_constant(expression.passes.front().operand, view) : nullptr;
+    const Value* variable = single_in_place(expression, view);
     const Value& value = variable ? *variable : evaluate_compiled(expression, view, true, result);
     if (&value != &result) result = value;
     run.ended = true;
@@ -111,14 +110,9 @@ void run_assignment(Run& run, const Statement& statement) {
     }
 }
 
+// The compiled form runs an `end` with a value through its own plan.
 void run_end(Run& run, const Statement& statement) {
-    if (statement.words.size() > 1) {
-        if (g_compiled_form) {
-            return end_with_value(run, run.view(), *statement.words[1]);
-        } else {
-            run.result.emplace(evaluate_token(*statement.words[1], run.view(), true));
-        }
-    }
+    if (statement.words.size() > 1) run.result.emplace(evaluate_token(*statement.words[1], run.view(), true));
     run.ended = true;
 }
 
@@ -150,9 +144,6 @@ template <bool update>
 // anything else is evaluated out of line, which keeps this path short.
 // An update whose operator is known when it is compiled (`+=`, `-=`) names
 // it as `known`, which leaves the operator's dispatch out of the common path.
-[[gnu::always_inline]] inline const Value* value_in_place(Run& run, const StatementPlan& plan) {
-    return plan.value->single ? variable_or_constant(plan.value->passes.front().operand, run.view()) : nullptr;
-}
 template <bool update, Op known = Op::Unknown>
 [[gnu::always_inline]] inline void assign_in_place(const StatementPlan& plan, Value& target, const Value& value) {
     if constexpr (update) return update_in_place(target, value, known == Op::Unknown ? plan.op : known);
@@ -160,7 +151,7 @@ template <bool update, Op known = Op::Unknown>
 }
 template <bool update, Op known = Op::Unknown>
 [[gnu::always_inline]] inline void assign_compiled(Run& run, const StatementPlan& plan, Value& target) {
-    const Value* quick = value_in_place(run, plan);
+    const Value* quick = single_in_place(*plan.value, run.view());
     if (!quick) return assign_evaluated<update>(run, plan, target);
     assign_in_place<update, known>(plan, target, *quick);
 }
@@ -189,7 +180,7 @@ void run_path_assignment(Run& run, const Statement& statement, const StatementPl
     const ValueRef& binding = attribute_path_binding(run, *statement.words.front(), &plan.target);
     // A value read in place runs no code, which leaves the member where it is;
     // while anything else is evaluated, the member is held.
-    if (const Value* quick = value_in_place(run, plan)) return assign_in_place<update>(plan, *binding, *quick);
+    if (const Value* quick = single_in_place(*plan.value, run.view())) return assign_in_place<update>(plan, *binding, *quick);
     ValueRef member = binding;
     assign_evaluated<update>(run, plan, *member);
 }
@@ -293,10 +284,7 @@ void check_before_statements(Run& run, std::uint32_t count) {
     for (; count > 0; --count) check_before_statement(run);
 }
 
-void run_statements(Run& run, const StatementList& statements) {
-    if (!g_compiled_form) return run_every_statement(run, statements);
-    run_worded_statements(run, statements);
-}
+void run_statements(Run& run, const StatementList& statements) { run_every_statement(run, statements); }
 
 BlockResult run_block(const StatementList& statements, VariableTable* shared, VariableTable* created, Front* front) {
     check_stack_depth();
@@ -309,7 +297,12 @@ BlockResult run_block(const StatementList& statements, VariableTable* shared, Va
     if (!shared) shared = &local_shared;
     if (!created) created = &local_created;
     Run run(shared, created, front);
-    run_pass(run, statements);  // every loop turn and call runs a block: a budget of runs ends any program
+    // Every loop turn and call runs a block: a budget of runs ends any program.
+    if (g_compiled_form) {
+        run_compiled_pass(run, statements);
+    } else {
+        run_pass(run, statements);
+    }
     return BlockResult{std::move(run.result), run.ended};
 }
 

@@ -78,7 +78,8 @@ struct BlockDepth {  // one level of block nesting; raises "recursion too deep" 
 inline void drop_global_names(VariableTable& shared) {
     if (shared.data && shared.data->has_global_names) shared = without_global_names(shared);
 }
-// Runs the statements in order until the last or an `end`.
+// Runs the statements in order until the last or an `end` (the plain path;
+// the compiled form's loop is run_worded_statements below).
 void run_statements(Run& run, const StatementList& statements);
 // What a statement is, decided once: the function that runs it (a keyword's,
 // a call's, or an assignment's or update's to a name or an attribute path),
@@ -150,6 +151,7 @@ inline void run_pass_with(Run& pass, Body&& body) {
     drop_global_names(*pass.shared());
     body();
 }
+// run_pass of the plain path.
 inline void run_pass(Run& pass, const StatementList& statements) {
     run_pass_with(pass, [&] { run_statements(pass, statements); });
 }
