@@ -40,30 +40,6 @@ Name self_name() {
 
 namespace {
 
-// Names like GlobalTable entries stay out of the front, as a block drops them
-// from the table it is handed: the GlobalTable entry is what the callee sees.
-void enter_in_front(Front& front, Name name, ValueRef value) {
-    if (name->global_slot < 0) front.enter(name, std::move(value));
-}
-
-// The argument's compiled form: from the call's memo when every argument
-// compiled, else compiled now (which raises where evaluating would).
-const CompiledExpression& argument_expression(const CompiledCall& call, const CallShape& shape, std::size_t i) {
-    if (call.arguments_compiled) return *call.arguments[i];
-    return compiled_expression(shape.arguments->statements.front().tokens[i]);
-}
-
-void enter_call_front(Front& front, const CallShape& shape, const Value& callee, const View& view) {
-    const CompiledCall& call = compiled_call(shape);
-    std::size_t arguments = argument_count(shape);
-    for (std::size_t i = 0; i < arguments; ++i) {
-        // An argument read in place is copied before the next one runs.
-        ValueRef argument = evaluate_compiled_ref(argument_expression(call, shape, i), view, true);
-        enter_in_front(front, argument_name_for(callee, i), std::move(argument));
-    }
-    if (callee.is_method() && callee.owner()) enter_in_front(front, self_name(), ValueRef(callee.owner()));
-}
-
 std::unique_ptr<CompiledCall> compile_call_parts(const CallShape& shape) {
     auto call = std::make_unique<CompiledCall>();
     call->callee = &compiled_expression(shape.callee);
@@ -92,32 +68,9 @@ const CompiledCall& compile_call(const CallShape& shape) {
     return shape.compiled.put(compile_call_parts(shape).release());
 }
 
-void call_with_front(const CallShape& shape, const Value& callee, bool callee_is_own, const View& view, Value& result) {
-    // A callee read in place stays so only when no argument can run code that
-    // could change it before the body starts; the body keeps its own text.
-    std::optional<Value> copy;
-    if (!callee_is_own && compiled_call(shape).arguments_may_run_code) copy.emplace(callee);
-    const Value& function = copy ? *copy : callee;
-    Front front = view.front ? Front(*view.front) : Front();
-    enter_call_front(front, shape, function, view);
-    SharedText body = function.text();
-    VariableTable call_table = materialise_view(View{view.shared, view.created, view.globals});
-    try {
-        // The body's block run, set up here so that its result is taken
-        // straight from the run.
-        check_stack_depth();
-        VariableTable created;
-        Run run(&call_table, &created, front.count > 0 ? &front : nullptr);
-        run.result_slot = &result;
-        run_compiled_pass(run, function_body(body));
-        if (run.result) {
-            result = std::move(*run.result);
-        } else if (!run.result_in_slot) {
-            result = make_integer(0);
-        }
-    } catch (VelkError& error) {
-        note_leaving_call(error.trace);
-        throw;
-    }
+// A callee read in place whose arguments may run code is copied first: the
+// arguments could change the variable's Value.
+void call_copied_with_front(const CallShape& shape, const Value& callee, const View& view, Value& result) {
+    Value copy(callee);
+    run_function_body(shape, copy, view, result);
 }
-

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "interp/compiled_expression.h"
+#include "interp/error_context.h"
+#include "interp/executor.h"
 #include "syntax/statement.h"
 #include "value/value.h"
 #include "value/view.h"
@@ -53,7 +55,87 @@ inline bool fits_in_front(const CallShape& shape, const Value& callee, const Vie
     std::size_t count = (view.front ? view.front->count : 0) + argument_count(shape) + (callee.is_method() ? 1 : 0);
     return count <= Front::capacity;
 }
+
+// Names like GlobalTable entries stay out of the front, as a block drops them
+// from the table it is handed: the GlobalTable entry is what the callee sees.
+inline void enter_in_front(Front& front, Name name, ValueRef value) {
+    if (name->global_slot < 0) front.enter(name, std::move(value));
+}
+
+// The argument's compiled form: from the call's memo when every argument
+// compiled, else compiled now (which raises where evaluating would).
+inline const CompiledExpression& argument_expression(const CompiledCall& call, const CallShape& shape, std::size_t i) {
+    if (call.arguments_compiled) return *call.arguments[i];
+    return compiled_expression(shape.arguments->statements.front().tokens[i]);
+}
+
+// The callee's front: the arguments, evaluated left to right in the caller's
+// view (of which the new front is no part), then the caller's front bindings
+// that no argument replaces, then `self`. That is the caller's front with the
+// arguments and `self` entered on top of it, without copying a binding only
+// to replace it.
+[[gnu::always_inline]] inline void enter_call_front(Front& front, const CallShape& shape, const Value& callee,
+                                                    const View& view) {
+    const CompiledCall& call = compiled_call(shape);
+    std::size_t arguments = argument_count(shape);
+    if (callee.names_no_parameters()) {
+        // arg0, arg1, ...: distinct names, none of them a GlobalTable name.
+        for (std::size_t i = 0; i < arguments; ++i) {
+            front.append(argument_name(static_cast<int>(i)),
+                         evaluate_compiled_ref(argument_expression(call, shape, i), view, true));
+        }
+    } else {
+        for (std::size_t i = 0; i < arguments; ++i) {
+            // An argument read in place is copied before the next one runs.
+            ValueRef argument = evaluate_compiled_ref(argument_expression(call, shape, i), view, true);
+            enter_in_front(front, named_argument(callee, i), std::move(argument));
+        }
+    }
+    if (view.front) {
+        for (const Binding& binding : *view.front) {
+            if (!front.find_ref(binding.name)) front.append(binding.name, binding.value);
+        }
+    }
+    if (callee.is_method() && callee.owner()) enter_in_front(front, self_name(), ValueRef(callee.owner()));
+}
+
+// The call of a function with a front: its body's block run, set up here so
+// that its result is taken straight from the run into `result`. The callee
+// may be a variable's Value read in place when no argument can change it: the
+// run holds the body's text, which the body itself may replace.
+[[gnu::always_inline]] inline void run_function_body(const CallShape& shape, const Value& function, const View& view,
+                                                     Value& result) {
+    Front front;
+    enter_call_front(front, shape, function, view);
+    SharedText body = function.text();
+    VariableTable call_table = materialise_view(View{view.shared, view.created, view.globals});
+    try {
+        VariableTable created;
+        Run run(&call_table, &created, front.count > 0 ? &front : nullptr);
+        run.result_slot = &result;
+        run_compiled_pass(run, function_body(body));
+        if (run.result) {
+            result = std::move(*run.result);
+        } else if (!run.result_in_slot) {
+            result = make_integer(0);
+        }
+    } catch (VelkError& error) {
+        note_leaving_call(error.trace);
+        throw;
+    }
+}
+
+// The same for a callee read in place whose arguments may run code: a copy
+// of it is called, since the arguments could change the variable's Value.
+void call_copied_with_front(const CallShape& shape, const Value& callee, const View& view, Value& result);
+
 // Calls the function; `callee_is_own` says the callee Value is the caller's
 // own scratch rather than a variable's Value read in place. The function's
 // value is moved into `result` when the call returns.
-void call_with_front(const CallShape& shape, const Value& callee, bool callee_is_own, const View& view, Value& result);
+[[gnu::always_inline]] inline void call_with_front(const CallShape& shape, const Value& callee, bool callee_is_own,
+                                                   const View& view, Value& result) {
+    if (!callee_is_own && compiled_call(shape).arguments_may_run_code) {
+        return call_copied_with_front(shape, callee, view, result);
+    }
+    run_function_body(shape, callee, view, result);
+}

@@ -59,6 +59,12 @@ struct Front {
                 return;
             }
         }
+        append(name, std::move(value));
+    }
+    // Adds a binding of a name the front does not hold (the caller makes
+    // sure there is room).
+    void append(Name name, ValueRef value) {
+        changed = true;
         new (&entries[count]) Binding{name, std::move(value)};
         ++count;
     }
