@@ -192,6 +192,22 @@ Value call_with_table(const CallShape& shape, const Value& callee, const View& v
 
 }  // namespace
 
+namespace {
+
+// A callee that is evaluated, or that cannot be called with a front.
+[[gnu::noinline]] void call_other(const CallShape& shape, const Value* variable, const View& view, Value& result) {
+    Value scratch;
+    const Value& callee = variable ? *variable : evaluate_compiled(*compiled_call(shape).callee, view, true, scratch);
+    if (fits_in_front(shape, callee, view)) return call_with_front(shape, callee, &callee == &scratch, view, result);
+    if (&callee == &scratch || !compiled_call(shape).arguments_may_run_code) {
+        result = call_with_table(shape, callee, view);
+    } else {
+        result = call_with_table(shape, Value(callee), view);  // a copy: the arguments could change the variable's Value
+    }
+}
+
+}  // namespace
+
 void call_function_into(const Token& call, const View& view, Value& result) {
     if (call.text.empty() || call.text.front() != '$') {
         result = Value();
@@ -204,17 +220,11 @@ void call_function_into(const Token& call, const View& view, Value& result) {
         result = call_with_table(shape, evaluate_token(shape.callee, view, true), view);
         return;
     }
-    // The usual callee, a variable, is read without an evaluation.
-    const CompiledExpression& callee_expression = *compiled_call(shape).callee;
-    const Value* variable = single_in_place(callee_expression, view);
-    Value scratch;
-    const Value& callee = variable ? *variable : evaluate_compiled(callee_expression, view, true, scratch);
-    if (fits_in_front(shape, callee, view)) return call_with_front(shape, callee, &callee == &scratch, view, result);
-    if (&callee == &scratch || !compiled_call(shape).arguments_may_run_code) {
-        result = call_with_table(shape, callee, view);
-    } else {
-        result = call_with_table(shape, Value(callee), view);  // a copy: the arguments could change the variable's Value
-    }
+    // The usual callee, a variable holding a function, is read without an
+    // evaluation and called with a front.
+    const Value* variable = single_in_place(*compiled_call(shape).callee, view);
+    if (variable && fits_in_front(shape, *variable, view)) return call_with_front(shape, *variable, false, view, result);
+    call_other(shape, variable, view, result);
 }
 
 Value call_function(const Token& call, const View& view) {

@@ -182,25 +182,12 @@ bool is_arithmetic(Op op) { return op == Op::Plus || op == Op::Minus || op == Op
     }
 }
 
-// `object -> "name"` of an object read in place: the member itself, read in
-// place as a variable is (it lives in the object's table, which only code can
-// change); nullptr when the operands are of other kinds or the member is
-// missing, which the operator then reports.
-// With a place, the member is looked for first where this expression found
-// it the last time.
-[[gnu::always_inline]] inline const Value* member_in_place(const Value& object, const Value& name,
-                                                             std::uint16_t* place = nullptr) {
-    if (object.type() != Tag::Scaffold || name.type() != Tag::String) return nullptr;
-    const VariableTable& members = object.attributes();
-    Name member_name = name_of_text(name.text());
-    const ValueRef* member = place ? members.find_ref_at(member_name, *place) : members.find_ref(member_name);
-    return member ? member->get() : nullptr;
-}
-
 // out = left op right, where out is the evaluation's own scratch Value (it
 // may be `left` itself: the running result). Works in place where the result
 // is exactly what apply_operator would make. apply_to below does two
 // integers first.
+}  // namespace
+
 [[gnu::noinline]] void apply_other(Value& out, const Value& left, const Value& right, Op op) {
     if (op == Op::Member && &out != &left) {
         // The member copied straight into the result (a missing one raises below).
@@ -227,17 +214,7 @@ bool is_arithmetic(Op op) { return op == Op::Plus || op == Op::Minus || op == Op
     apply_general(out, left, right, op);
 }
 
-// Two plain integers are done inline, everything else out of line.
-inline void apply_to(Value& out, const Value& left, const Value& right, Op op) {
-    std::int64_t result;
-    if (left.type() == Tag::Integer && right.type() == Tag::Integer &&
-        integer_operation(op, left.int_value(), right.int_value(), result)) {
-        return out.become_integer(result);
-    }
-    apply_other(out, left, right, op);
-}
-
-const Value& read_operand(const CompiledOperand& operand, const View& view, bool run_blocks, Value& scratch);
+namespace {
 
 // The result in the scratch Value, copied there when it was read in place.
 Value& into_scratch(const Value& result, Value& scratch) {
@@ -245,8 +222,9 @@ Value& into_scratch(const Value& result, Value& scratch) {
     return scratch;
 }
 
-const Value& evaluate_chain(const CompiledExpression& expression, const View& view, bool run_blocks,
-                            Value& out) {
+}  // namespace
+
+const Value& evaluate_chain(const CompiledExpression& expression, const View& view, bool run_blocks, Value& out) {
     const ChainPass& first = expression.passes.front();
     if (first.not_without_operand) raise_error("'not' without an operand");
     {
@@ -288,6 +266,8 @@ const Value& evaluate_chain(const CompiledExpression& expression, const View& vi
     return out;
 }
 
+namespace {
+
 // Reads the operand as a number again, which raises the error it raised when
 // compiled, now with a hint on what the text may have been meant to be.
 [[noreturn]] void raise_unreadable_operand(const Token& token, const View& view) {
@@ -299,6 +279,8 @@ const Value& evaluate_chain(const CompiledExpression& expression, const View& vi
     }
     raise_error("'" + std::string(token.text) + "' is no value");  // not reached: the text did not read
 }
+
+}  // namespace
 
 [[gnu::noinline]] const Value& read_form(const CompiledOperand& operand, const View& view, bool run_blocks,
                                          Value& scratch) {
@@ -327,22 +309,7 @@ const Value& evaluate_chain(const CompiledExpression& expression, const View& vi
     return scratch;
 }
 
-// A visible variable of the operand's text comes first, as for every operand.
-// Kept small so that it is inlined where operands are read; the rarer forms
-// are out of line.
-inline const Value& read_operand(const CompiledOperand& operand, const View& view, bool run_blocks, Value& scratch) {
-    if (Name name = token_name(*operand.token)) {
-        if (const ValueRef* bound = view.find_ref(name, operand.memo)) {
-            return operand.copy ? copy_variable(**bound, scratch) : **bound;
-        }
-    }
-    if (operand.form == OperandForm::Constant) return operand.constant;
-    if (operand.form == OperandForm::Call) {
-        call_function_into(*operand.token, view, scratch);
-        return scratch;
-    }
-    return read_form(operand, view, run_blocks, scratch);
-}
+namespace {
 
 // A comparison (or any operation) of two operands, after integer_pair found
 // no two integers.
@@ -388,28 +355,11 @@ const CompiledExpression& compile_expression(const Token& token) {
 
 const Value& evaluate_compiled(const CompiledExpression& expression, const View& view, bool run_blocks,
                                Value& scratch) {
-    if (expression.single) return read_operand(expression.passes.front().operand, view, run_blocks, scratch);
-    const Value* left;
-    const Value* right;
-    if (expression.pair && pair_in_place(expression.passes.front(), view, left, right)) {
-        const ChainPass& pass = expression.passes.front();
-        Op op = pass.op;
-        if (op == Op::Member) {
-            if (const Value* member = member_in_place(*left, *right, &pass.member_place)) return *member;
-        }
-        apply_to(scratch, *left, *right, op);
-        return scratch;
-    }
-    return evaluate_chain(expression, view, run_blocks, scratch);
+    return evaluate_compiled_here(expression, view, run_blocks, scratch);
 }
 
 ValueRef evaluate_compiled_ref(const CompiledExpression& expression, const View& view, bool run_blocks) {
-    // The new Value is the evaluation's scratch: it holds a whole Value at
-    // every moment, so a collection during a call inside sees a live one.
-    ValueRef fresh = make_ref<Value>();
-    const Value& value = evaluate_compiled(expression, view, run_blocks, *fresh);
-    if (&value != fresh.get()) *fresh = value;
-    return fresh;
+    return evaluate_compiled_ref_here(expression, view, run_blocks);
 }
 
 bool compiled_truth_other(const CompiledExpression& expression, const View& view) {

@@ -18,6 +18,7 @@
 #pragma once
 #include <vector>
 
+#include "interp/evaluate.h"
 #include "syntax/statement.h"
 #include "value/operators.h"
 #include "value/value.h"
@@ -92,7 +93,7 @@ ValueRef evaluate_compiled_ref(const CompiledExpression& expression, const View&
 // The Value of an operand that is a visible variable or a constant, read in
 // place; nullptr for every other operand (the caller reads it the full way,
 // which looks for the variable again and finds none).
-inline const Value* variable_or_constant(const CompiledOperand& operand, const View& view) {
+[[gnu::always_inline]] inline const Value* variable_or_constant(const CompiledOperand& operand, const View& view) {
     if (Name name = token_name(*operand.token)) {
         if (const ValueRef* bound = view.find_ref(name, operand.memo)) return bound->get();
     }
@@ -101,14 +102,14 @@ inline const Value* variable_or_constant(const CompiledOperand& operand, const V
 
 // The Value of an expression that is one variable or constant, read in
 // place without an evaluation; nullptr for every other expression.
-inline const Value* single_in_place(const CompiledExpression& expression, const View& view) {
+[[gnu::always_inline]] inline const Value* single_in_place(const CompiledExpression& expression, const View& view) {
     return expression.single ? variable_or_constant(expression.passes.front().operand, view) : nullptr;
 }
 
 // The two operands of `operand op right`, read in place as the chain reads
 // them, when both are variables or constants and nothing in the right
 // operand can run code.
-inline bool pair_in_place(const ChainPass& pass, const View& view, const Value*& left, const Value*& right) {
+[[gnu::always_inline]] inline bool pair_in_place(const ChainPass& pass, const View& view, const Value*& left, const Value*& right) {
     if (pass.operand.copy) return false;
     left = variable_or_constant(pass.operand, view);
     right = left ? variable_or_constant(pass.right, view) : nullptr;
@@ -121,6 +122,92 @@ inline bool integer_pair(const ChainPass& pass, const View& view, std::int64_t& 
     return pair_in_place(pass, view, left, right) && left->type() == Tag::Integer &&
            right->type() == Tag::Integer && integer_operation(pass.op, left->int_value(), right->int_value(), result);
 }
+// ---- the evaluation, inline where expressions are evaluated most; the rarer
+// forms and operations are out of line.
+
+// out = left op right, where out is the evaluation's own scratch Value (it
+// may be `left` itself: the running result), for every case but two plain
+// integers. Works in place where the result is exactly what apply_operator
+// would make.
+void apply_other(Value& out, const Value& left, const Value& right, Op op);
+// A variable's Value copied into the scratch Value.
+const Value& copy_variable(const Value& variable, Value& scratch);
+// An operand of a form other than a variable, a constant or a call.
+const Value& read_form(const CompiledOperand& operand, const View& view, bool run_blocks, Value& scratch);
+// An expression of more than one operand, other than two read in place.
+const Value& evaluate_chain(const CompiledExpression& expression, const View& view, bool run_blocks, Value& out);
+
+// `object -> "name"` of an object read in place: the member itself, read in
+// place as a variable is (it lives in the object's table, which only code can
+// change); nullptr when the operands are of other kinds or the member is
+// missing, which the operator then reports.
+// With a place, the member is looked for first where this expression found
+// it the last time.
+[[gnu::always_inline]] inline const Value* member_in_place(const Value& object, const Value& name,
+                                                             std::uint16_t* place = nullptr) {
+    if (object.type() != Tag::Scaffold || name.type() != Tag::String) return nullptr;
+    const VariableTable& members = object.attributes();
+    Name member_name = name_of_text(name.text());
+    const ValueRef* member = place ? members.find_ref_at(member_name, *place) : members.find_ref(member_name);
+    return member ? member->get() : nullptr;
+}
+
+// Two plain integers are done inline, everything else out of line.
+inline void apply_to(Value& out, const Value& left, const Value& right, Op op) {
+    std::int64_t result;
+    if (left.type() == Tag::Integer && right.type() == Tag::Integer &&
+        integer_operation(op, left.int_value(), right.int_value(), result)) {
+        return out.become_integer(result);
+    }
+    apply_other(out, left, right, op);
+}
+
+// A visible variable of the operand's text comes first, as for every operand.
+// Kept small so that it is inlined where operands are read; the rarer forms
+// are out of line.
+inline const Value& read_operand(const CompiledOperand& operand, const View& view, bool run_blocks, Value& scratch) {
+    if (Name name = token_name(*operand.token)) {
+        if (const ValueRef* bound = view.find_ref(name, operand.memo)) {
+            return operand.copy ? copy_variable(**bound, scratch) : **bound;
+        }
+    }
+    if (operand.form == OperandForm::Constant) return operand.constant;
+    if (operand.form == OperandForm::Call) {
+        call_function_into(*operand.token, view, scratch);
+        return scratch;
+    }
+    return read_form(operand, view, run_blocks, scratch);
+}
+
+// evaluate_compiled, inline.
+[[gnu::always_inline]] inline const Value& evaluate_compiled_here(const CompiledExpression& expression, const View& view,
+                                                                  bool run_blocks, Value& scratch) {
+    if (expression.single) return read_operand(expression.passes.front().operand, view, run_blocks, scratch);
+    const Value* left;
+    const Value* right;
+    if (expression.pair && pair_in_place(expression.passes.front(), view, left, right)) {
+        const ChainPass& pass = expression.passes.front();
+        Op op = pass.op;
+        if (op == Op::Member) {
+            if (const Value* member = member_in_place(*left, *right, &pass.member_place)) return *member;
+        }
+        apply_to(scratch, *left, *right, op);
+        return scratch;
+    }
+    return evaluate_chain(expression, view, run_blocks, scratch);
+}
+
+// evaluate_compiled_ref, inline. The new Value is the evaluation's scratch:
+// it holds a whole Value at every moment, so a collection during a call
+// inside sees a live one.
+[[gnu::always_inline]] inline ValueRef evaluate_compiled_ref_here(const CompiledExpression& expression, const View& view,
+                                                                  bool run_blocks) {
+    ValueRef fresh = make_ref<Value>();
+    const Value& value = evaluate_compiled_here(expression, view, run_blocks, *fresh);
+    if (&value != fresh.get()) *fresh = value;
+    return fresh;
+}
+
 // Whether the expression holds as a condition: its value converted to an
 // integer is not 0. Comparisons of two integers decide without a Value.
 bool compiled_truth_other(const CompiledExpression& expression, const View& view);

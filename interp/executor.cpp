@@ -30,7 +30,7 @@ void end_with_compiled(Run& run, const View& view, const CompiledExpression& exp
     Value& result = run.result_slot ? *run.result_slot : run.result.emplace();
     run.result_in_slot = run.result_slot != nullptr;
     const Value* variable = single_in_place(expression, view);
-    const Value& value = variable ? *variable : evaluate_compiled(expression, view, true, result);
+    const Value& value = variable ? *variable : evaluate_compiled_here(expression, view, true, result);
     if (&value != &result) result = value;
     run.ended = true;
 }

@@ -82,12 +82,12 @@ inline const CompiledExpression& argument_expression(const CompiledCall& call, c
         // arg0, arg1, ...: distinct names, none of them a GlobalTable name.
         for (std::size_t i = 0; i < arguments; ++i) {
             front.append(argument_name(static_cast<int>(i)),
-                         evaluate_compiled_ref(argument_expression(call, shape, i), view, true));
+                         evaluate_compiled_ref_here(argument_expression(call, shape, i), view, true));
         }
     } else {
         for (std::size_t i = 0; i < arguments; ++i) {
             // An argument read in place is copied before the next one runs.
-            ValueRef argument = evaluate_compiled_ref(argument_expression(call, shape, i), view, true);
+            ValueRef argument = evaluate_compiled_ref_here(argument_expression(call, shape, i), view, true);
             enter_in_front(front, named_argument(callee, i), std::move(argument));
         }
     }
