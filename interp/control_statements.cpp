@@ -97,7 +97,7 @@ bool block_sees_run_view(const Run& run) {
 [[gnu::always_inline]] inline void end_in_view(Run& run, const View& view, Run& checked, const Statement& statement) {
     check_before_statement(checked);
     try {
-        end_with_value(run, view, *statement.words[1]);
+        end_with_compiled(run, view, compiled_expression(*statement.words[1]));
     } catch (VelkError& error) {
         note_statement(error.trace, statement);
         throw;
@@ -120,7 +120,9 @@ bool block_sees_run_view(const Run& run) {
 [[gnu::always_inline]] inline void run_lone_end(Run& run, const Statement& statement) {
     if (!block_sees_run_view(run)) return run_lone_end_in_block(run, statement);
     check_stack_depth();
-    run_pass_with(run, [&] { end_in_view(run, run.view(), run, statement); });
+    count_block_run();
+    BlockDepth depth;
+    end_in_view(run, run.view(), run, statement);  // no GlobalTable name to drop
 }
 
 // The compiled compare: the body's block run, set up in place, on a table of
@@ -134,16 +136,17 @@ bool block_sees_run_view(const Run& run) {
     run_compiled_pass(inner, body);
     propagate_end(run, inner);
 }
-void run_compiled_compare_body(Run& run, const StatementList& body) {
-    if (const Statement* lone_end = lone_end_with_value(body)) return run_lone_end(run, *lone_end);
-    run_compiled_block_body(run, body);
-}
 
 }  // namespace
 
 void run_planned_compare(Run& run, const Statement& statement, const StatementPlan& plan) {
     if (!compiled_truth(*plan.value, run.view())) return;
-    run_compiled_compare_body(run, split_inner(*statement.words[2]));
+    if (!plan.body) {
+        plan.body = &split_inner(*statement.words[2]);
+        plan.lone_end = lone_end_with_value(*plan.body);
+    }
+    if (plan.lone_end) return run_lone_end(run, *plan.lone_end);
+    run_compiled_block_body(run, *plan.body);
 }
 
 // The compiled form runs a complete compare through its own plan.

@@ -25,20 +25,6 @@ void normalise_visible(Run& run) {
     for (const Binding& binding : *run.created()) normalise_value(*binding.value);
 }
 
-void end_with_compiled(Run& run, const View& view, const CompiledExpression& expression) {
-    // Evaluated straight into the run's result; a value read in place is copied there.
-    Value& result = run.result_slot ? *run.result_slot : run.result.emplace();
-    run.result_in_slot = run.result_slot != nullptr;
-    const Value* variable = single_in_place(expression, view);
-    const Value& value = variable ? *variable : evaluate_compiled_here(expression, view, true, result);
-    if (&value != &result) result = value;
-    run.ended = true;
-}
-
-void end_with_value(Run& run, const View& view, const Token& value_token) {
-    end_with_compiled(run, view, compiled_expression(value_token));
-}
-
 namespace {
 
 // The member an attribute path names. Nothing runs while the path is

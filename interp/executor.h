@@ -13,14 +13,13 @@
 
 #include "base/error.h"
 #include "base/run_limits.h"
+#include "interp/compiled_expression.h"
 #include "interp/error_context.h"
 #include "syntax/statement.h"
 #include "value/cycle_collector.h"
 #include "value/operators.h"
 #include "value/value.h"
 #include "value/view.h"
-
-struct CompiledExpression;
 
 struct BlockResult {
     std::optional<Value> returned;  // set by `end` with a value
@@ -93,6 +92,10 @@ struct StatementPlan {
     Op op = Op::Unknown;
     const CompiledExpression* value = nullptr;
     mutable LookupMemo target;  // where an assignment's target name, or its path's first name, was found last
+    // A compare's body, split when its condition first held, and the
+    // statement of a body that only ends with a value (else nullptr).
+    mutable const StatementList* body = nullptr;
+    mutable const Statement* lone_end = nullptr;
 };
 // Makes the statement's plan and keeps it in the statement.
 const StatementPlan& make_statement_plan(const Statement& statement);
@@ -137,9 +140,16 @@ void check_before_statements(Run& run, std::uint32_t count);
     if (g_foreign_values > 0) check_before_statements(run, statements.trailing_empties);
 }
 // `end value` of the compiled form: the value, evaluated in the view, becomes
-// the run's result, and the run ends.
-void end_with_value(Run& run, const View& view, const Token& value_token);
-void end_with_compiled(Run& run, const View& view, const CompiledExpression& expression);
+// the run's result, and the run ends. It is evaluated straight into the run's
+// result; a value read in place is copied there.
+[[gnu::always_inline]] inline void end_with_compiled(Run& run, const View& view, const CompiledExpression& expression) {
+    Value& result = run.result_slot ? *run.result_slot : run.result.emplace();
+    run.result_in_slot = run.result_slot != nullptr;
+    const Value* variable = single_in_place(expression, view);
+    const Value& value = variable ? *variable : evaluate_compiled_here(expression, view, true, result);
+    if (&value != &result) result = value;
+    run.ended = true;
+}
 // A block run on tables the caller has set up (after its stack check): a run
 // counted against the budget, one level of nesting, the GlobalTable names
 // dropped from the shared side, then the statements (run_pass), or whatever
