@@ -208,6 +208,14 @@ namespace {
 
 }  // namespace
 
+void call_shaped_checked(const CallShape& shape, const View& view, Value& result) {
+    // The usual callee, a variable holding a function, is read without an
+    // evaluation and called with a front.
+    const Value* variable = single_in_place(*compiled_call(shape).callee, view);
+    if (variable && fits_in_front(shape, *variable, view)) return call_with_front(shape, *variable, false, view, result);
+    call_other(shape, variable, view, result);
+}
+
 void call_function_into(const Token& call, const View& view, Value& result) {
     if (call.text.empty() || call.text.front() != '$') {
         result = Value();
@@ -216,15 +224,13 @@ void call_function_into(const Token& call, const View& view, Value& result) {
     check_stack_depth();
     const CallShape& shape = call_shape(call);
     if (shape.callee.text.empty()) raise_error("call '" + std::string(call.text) + "' has no callee");
-    if (!g_compiled_form) {
-        result = call_with_table(shape, evaluate_token(shape.callee, view, true), view);
-        return;
-    }
-    // The usual callee, a variable holding a function, is read without an
-    // evaluation and called with a front.
-    const Value* variable = single_in_place(*compiled_call(shape).callee, view);
-    if (variable && fits_in_front(shape, *variable, view)) return call_with_front(shape, *variable, false, view, result);
-    call_other(shape, variable, view, result);
+    if (g_compiled_form) return call_shaped_checked(shape, view, result);
+    result = call_with_table(shape, evaluate_token(shape.callee, view, true), view);
+}
+
+void call_operand_into(const Token& call, const CallShape*& shape, const View& view, Value& result) {
+    call_function_into(call, view, result);
+    shape = call.call_shape.get();  // cut, with a callee, or the call above raised
 }
 
 Value call_function(const Token& call, const View& view) {

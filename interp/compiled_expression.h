@@ -43,6 +43,7 @@ struct CompiledOperand {
     bool may_run_code = false;
     Value constant;          // Constant, and the function of a Brace
     const CompiledExpression* sub = nullptr;  // Parenthesised: the token's own compiled form, once made
+    mutable const CallShape* shape = nullptr;  // Call: the token's shape, once cut (with a callee)
     mutable LookupMemo memo;  // where the variable of the operand's text was found last
 };
 
@@ -173,7 +174,11 @@ inline const Value& read_operand(const CompiledOperand& operand, const View& vie
     }
     if (operand.form == OperandForm::Constant) return operand.constant;
     if (operand.form == OperandForm::Call) {
-        call_function_into(*operand.token, view, scratch);
+        if (operand.shape) {
+            call_shaped_into(*operand.shape, view, scratch);
+        } else {
+            call_operand_into(*operand.token, operand.shape, view, scratch);
+        }
         return scratch;
     }
     return read_form(operand, view, run_blocks, scratch);

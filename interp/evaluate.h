@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/stack_guard.h"
 #include "syntax/statement.h"
 #include "value/operators.h"
 #include "value/value.h"
@@ -28,4 +29,14 @@ SharedText literal_text(const Token& token, Tag tag);
 Value call_function(const Token& call, const View& view);
 // The same, with the callee's value moved into `result` when the call returns.
 void call_function_into(const Token& call, const View& view, Value& result);
+// The compiled form's call of a token already cut into its shape, which has a
+// callee, after the stack check.
+void call_shaped_checked(const CallShape& shape, const View& view, Value& result);
+inline void call_shaped_into(const CallShape& shape, const View& view, Value& result) {
+    check_stack_depth();
+    call_shaped_checked(shape, view, result);
+}
+// call_function_into for a call operand, which remembers the call's shape
+// once it is cut, so that later calls go straight to call_shaped_into.
+void call_operand_into(const Token& call, const CallShape*& shape, const View& view, Value& result);
 

@@ -175,6 +175,17 @@ void run_path_assignment(Run& run, const Statement& statement, const StatementPl
 void run_end_with_value(Run& run, const Statement&, const StatementPlan& plan) {
     end_with_compiled(run, run.view(), *plan.value);
 }
+// `end value` whose value is a chain that the chain's evaluation alone can
+// evaluate: one that is neither one operand nor two read in place.
+void run_end_with_chain(Run& run, const Statement&, const StatementPlan& plan) {
+    Value& result = run.result_slot ? *run.result_slot : run.result.emplace();
+    run.result_in_slot = run.result_slot != nullptr;
+    evaluate_chain(*plan.value, run.view(), true, result);  // always into `result`
+    run.ended = true;
+}
+bool evaluated_as_chain(const CompiledExpression& expression) {
+    return !expression.single && !(expression.pair && !expression.passes.front().operand.copy);
+}
 
 // A keyword statement's plan runs the keyword's own function.
 void run_keyword_statement(Run& run, const Statement& statement, const StatementPlan& plan) {
@@ -218,7 +229,7 @@ const StatementPlan& make_statement_plan(const Statement& statement) {
     Keyword keyword = keyword_of(*words.front());
     if (keyword == Keyword::End && words.size() > 1) {
         plan->value = &compiled_expression(*words[1]);
-        plan->run = run_end_with_value;
+        plan->run = evaluated_as_chain(*plan->value) ? run_end_with_chain : run_end_with_value;
     } else if (keyword == Keyword::Compare && words.size() > 2) {
         plan->value = &compiled_expression(*words[1]);
         plan->run = run_planned_compare;
