@@ -322,12 +322,18 @@ bool two_operand_truth(const ChainPass& pass, const View& view) {
         std::int64_t result;
         if (integer_operation(pass.op, left.int_value(), right.int_value(), result)) return result != 0;
     }
-    Value out;
-    apply_to(out, left, right, pass.op);
-    return integer_of(out) != 0;
+    return operation_truth(left, right, pass.op);
 }
 
 }  // namespace
+
+bool operation_truth(const Value& left, const Value& right, Op op) {
+    Value out;
+    apply_to(out, left, right, op);
+    return integer_of(out) != 0;
+}
+
+bool value_truth(const Value& value) { return integer_of(value) != 0; }
 
 void update_other_in_place(Value& target, const Value& right, Op op) {
     if (target.is_plain()) {

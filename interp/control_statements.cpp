@@ -160,6 +160,39 @@ void run_compare(Run& run, const Statement& statement) {
 
 namespace {
 
+// The operands of an until's condition that is one variable or constant, or
+// two of them, held from its first reading. Nothing a pass runs can change
+// the tables of the run the loop is in (the passes work on the loop's own
+// tables, calls and blocks on copies of theirs), so every later reading would
+// find the same bindings, whose Values may have changed in place, and the
+// same constants.
+struct HeldCondition {
+    const Value* left = nullptr;
+    const Value* right = nullptr;  // null for a condition of one operand
+    Op op = Op::Unknown;
+};
+
+// Reads the condition's operands in place; false when it has others.
+bool hold_condition(const CompiledExpression& condition, const View& view, HeldCondition& held) {
+    if (condition.single) {
+        held.left = single_in_place(condition, view);
+        return held.left != nullptr;
+    }
+    if (!condition.pair) return false;
+    held.op = condition.passes.front().op;
+    return pair_in_place(condition.passes.front(), view, held.left, held.right);
+}
+
+inline bool held_truth(const HeldCondition& held) {
+    if (!held.right) return value_truth(*held.left);
+    std::int64_t result;
+    if (held.left->type() == Tag::Integer && held.right->type() == Tag::Integer &&
+        integer_operation(held.op, held.left->int_value(), held.right->int_value(), result)) {
+        return result != 0;
+    }
+    return operation_truth(*held.left, *held.right, held.op);
+}
+
 // The compiled until: each pass is the body's block run, set up in place. The
 // shared side of a pass is a snapshot of the loop table, whose rebindings end
 // with the pass; names the pass creates stay in the loop table. Tables are
@@ -176,7 +209,9 @@ void run_compiled_until(Run& run, const Token& condition, const StatementList& b
     VariableTable snapshot = table;
     Run pass(&snapshot, &table, front.get());
     drop_global_names(snapshot);
-    while (compiled_truth(compiled_condition, run.view())) {
+    HeldCondition held;
+    bool is_held = hold_condition(compiled_condition, run.view(), held);
+    while (is_held ? held_truth(held) : compiled_truth(compiled_condition, run.view())) {
         if (snapshot.data != table.data) {
             snapshot = table;
             drop_global_names(snapshot);
