@@ -197,8 +197,9 @@ namespace {
 // A callee that is evaluated, or that cannot be called with a front.
 [[gnu::noinline]] void call_other(const CallShape& shape, const Value* variable, const View& view, Value& result) {
     Value scratch;
-    const Value& callee = variable ? *variable : evaluate_compiled(*compiled_call(shape).callee, view, true, scratch);
-    if (fits_in_front(shape, callee, view)) return call_with_front(shape, callee, &callee == &scratch, view, result);
+    const CompiledCall& call = compiled_call(shape);
+    const Value& callee = variable ? *variable : evaluate_compiled(*call.callee, view, true, scratch);
+    if (fits_in_front(shape, callee, view)) return call_with_front(shape, call, callee, &callee == &scratch, view, result);
     if (&callee == &scratch || !compiled_call(shape).arguments_may_run_code) {
         result = call_with_table(shape, callee, view);
     } else {
@@ -211,8 +212,9 @@ namespace {
 void call_shaped_checked(const CallShape& shape, const View& view, Value& result) {
     // The usual callee, a variable holding a function, is read without an
     // evaluation and called with a front.
-    const Value* variable = single_in_place(*compiled_call(shape).callee, view);
-    if (variable && fits_in_front(shape, *variable, view)) return call_with_front(shape, *variable, false, view, result);
+    const CompiledCall& call = compiled_call(shape);
+    const Value* variable = single_in_place(*call.callee, view);
+    if (variable && fits_in_front(shape, *variable, view)) return call_with_front(shape, call, *variable, false, view, result);
     call_other(shape, variable, view, result);
 }
 

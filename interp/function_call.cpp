@@ -59,6 +59,7 @@ std::unique_ptr<CompiledCall> compile_call_parts(const CallShape& shape) {
         call->arguments.clear();
         call->arguments_may_run_code = true;
     }
+    for (std::size_t i = 0; i < arguments && i < Front::capacity; ++i) call->plain_names[i] = argument_name(static_cast<int>(i));
     return call;
 }
 
@@ -70,7 +71,8 @@ const CompiledCall& compile_call(const CallShape& shape) {
 
 // A callee read in place whose arguments may run code is copied first: the
 // arguments could change the variable's Value.
-void call_copied_with_front(const CallShape& shape, const Value& callee, const View& view, Value& result) {
+void call_copied_with_front(const CallShape& shape, const CompiledCall& call, const Value& callee, const View& view,
+                            Value& result) {
     Value copy(callee);
-    run_function_body(shape, copy, view, result);
+    run_function_body(shape, call, copy, view, result);
 }

@@ -24,6 +24,7 @@ struct CompiledCall {
     std::vector<const CompiledExpression*> arguments;  // when every argument compiled
     bool arguments_compiled = true;
     bool arguments_may_run_code = false;  // some argument may run code (a call, a block)
+    Name plain_names[Front::capacity] = {};  // arg0, arg1, ... for the arguments that fit in a front
 };
 
 const CompiledCall& compile_call(const CallShape& shape);
@@ -50,7 +51,7 @@ inline const StatementList& function_body(const SharedText& source) {
 
 // Whether the callee is a function that can be called with a front: no
 // pass-list, and its arguments, `self` and the caller's front fit in one.
-inline bool fits_in_front(const CallShape& shape, const Value& callee, const View& view) {
+[[gnu::always_inline]] inline bool fits_in_front(const CallShape& shape, const Value& callee, const View& view) {
     if (callee.type() != Tag::Func || shape.has_pass_list) return false;
     std::size_t count = (view.front ? view.front->count : 0) + argument_count(shape) + (callee.is_method() ? 1 : 0);
     return count <= Front::capacity;
@@ -74,15 +75,13 @@ inline const CompiledExpression& argument_expression(const CompiledCall& call, c
 // that no argument replaces, then `self`. That is the caller's front with the
 // arguments and `self` entered on top of it, without copying a binding only
 // to replace it.
-[[gnu::always_inline]] inline void enter_call_front(Front& front, const CallShape& shape, const Value& callee,
-                                                    const View& view) {
-    const CompiledCall& call = compiled_call(shape);
+[[gnu::always_inline]] inline void enter_call_front(Front& front, const CallShape& shape, const CompiledCall& call,
+                                                    const Value& callee, const View& view) {
     std::size_t arguments = argument_count(shape);
     if (callee.names_no_parameters()) {
         // arg0, arg1, ...: distinct names, none of them a GlobalTable name.
         for (std::size_t i = 0; i < arguments; ++i) {
-            front.append(argument_name(static_cast<int>(i)),
-                         evaluate_compiled_ref_here(argument_expression(call, shape, i), view, true));
+            front.append(call.plain_names[i], evaluate_compiled_ref_here(argument_expression(call, shape, i), view, true));
         }
     } else {
         for (std::size_t i = 0; i < arguments; ++i) {
@@ -103,10 +102,10 @@ inline const CompiledExpression& argument_expression(const CompiledCall& call, c
 // that its result is taken straight from the run into `result`. The callee
 // may be a variable's Value read in place when no argument can change it: the
 // run holds the body's text, which the body itself may replace.
-[[gnu::always_inline]] inline void run_function_body(const CallShape& shape, const Value& function, const View& view,
-                                                     Value& result) {
+[[gnu::always_inline]] inline void run_function_body(const CallShape& shape, const CompiledCall& call,
+                                                     const Value& function, const View& view, Value& result) {
     Front front;
-    enter_call_front(front, shape, function, view);
+    enter_call_front(front, shape, call, function, view);
     SharedText body = function.text();
     VariableTable call_table = materialise_view(View{view.shared, view.created, view.globals});
     try {
@@ -127,15 +126,14 @@ inline const CompiledExpression& argument_expression(const CompiledCall& call, c
 
 // The same for a callee read in place whose arguments may run code: a copy
 // of it is called, since the arguments could change the variable's Value.
-void call_copied_with_front(const CallShape& shape, const Value& callee, const View& view, Value& result);
+void call_copied_with_front(const CallShape& shape, const CompiledCall& call, const Value& callee, const View& view,
+                            Value& result);
 
 // Calls the function; `callee_is_own` says the callee Value is the caller's
 // own scratch rather than a variable's Value read in place. The function's
 // value is moved into `result` when the call returns.
-[[gnu::always_inline]] inline void call_with_front(const CallShape& shape, const Value& callee, bool callee_is_own,
-                                                   const View& view, Value& result) {
-    if (!callee_is_own && compiled_call(shape).arguments_may_run_code) {
-        return call_copied_with_front(shape, callee, view, result);
-    }
-    run_function_body(shape, callee, view, result);
+[[gnu::always_inline]] inline void call_with_front(const CallShape& shape, const CompiledCall& call, const Value& callee,
+                                                   bool callee_is_own, const View& view, Value& result) {
+    if (!callee_is_own && call.arguments_may_run_code) return call_copied_with_front(shape, call, callee, view, result);
+    run_function_body(shape, call, callee, view, result);
 }

@@ -39,13 +39,14 @@ struct Front {
         changed = false;
     }
     void clear() {
-        for (std::size_t i = 0; i < count; ++i) entries[i].~Binding();
+        std::size_t made = count;
         count = 0;
+        for (std::size_t i = 0; i < made; ++i) entries[i].~Binding();
     }
 
     const ValueRef* find_ref(Name name) const {
-        for (std::size_t i = 0; i < count; ++i) {
-            if (entries[i].name == name) return &entries[i].value;
+        for (const Binding *entry = entries, *last = entries + count; entry != last; ++entry) {
+            if (entry->name == name) return &entry->value;
         }
         return nullptr;
     }
