@@ -24,6 +24,7 @@
 // where a slot lives: each reads and writes the same independent slot
 // whatever the tag.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -262,11 +263,14 @@ private:
     bool holds_no_reference() const {
         return !ext_ && (reference_free_tags >> static_cast<unsigned>(tag_) & 1u);
     }
+    // The tag, the flags (no extension: no foreign payload either), the
+    // number and the payload handle, which lie side by side: one copy.
     void copy_raw(const Value& other) {
-        tag_ = other.tag_;
-        flags_ = other.flags_;  // no extension: no foreign payload either
-        std::memcpy(number_, other.number_, sizeof number_);
-        payload_.native = other.payload_.native;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+        static_assert(offsetof(Value, tag_) == 4 && offsetof(Value, payload_) == 16 && offsetof(Value, ext_) == 24);
+#pragma GCC diagnostic pop
+        std::memcpy(reinterpret_cast<char*>(this) + 4, reinterpret_cast<const char*>(&other) + 4, 20);
     }
     void destroy();
     void become_integer_by_assignment(std::int64_t number);
