@@ -226,14 +226,7 @@ Value& into_scratch(const Value& result, Value& scratch) {
 
 const Value& evaluate_chain(const CompiledExpression& expression, const View& view, bool run_blocks, Value& out) {
     const ChainPass& first = expression.passes.front();
-    if (expression.pair) {
-        // `operand op right`: one pass, both operands, no `not`.
-        Value left_scratch;
-        const Value& left = read_operand(first.operand, view, run_blocks, left_scratch);
-        Value right_scratch;
-        apply_to(out, left, read_operand(first.right, view, run_blocks, right_scratch), first.op);
-        return out;
-    }
+    if (expression.pair) return evaluate_pair_here(first, view, run_blocks, out);
     if (first.not_without_operand) raise_error("'not' without an operand");
     {
         Value left_scratch;

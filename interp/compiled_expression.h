@@ -184,6 +184,17 @@ inline const Value& read_operand(const CompiledOperand& operand, const View& vie
     return read_form(operand, view, run_blocks, scratch);
 }
 
+// `operand op right` of an expression that is one pass with both operands
+// and no `not`, read the full way (the chain's evaluation of such a pass).
+[[gnu::always_inline]] inline const Value& evaluate_pair_here(const ChainPass& pass, const View& view, bool run_blocks,
+                                                              Value& out) {
+    Value left_scratch;
+    const Value& left = read_operand(pass.operand, view, run_blocks, left_scratch);
+    Value right_scratch;
+    apply_to(out, left, read_operand(pass.right, view, run_blocks, right_scratch), pass.op);
+    return out;
+}
+
 // evaluate_compiled, inline.
 [[gnu::always_inline]] inline const Value& evaluate_compiled_here(const CompiledExpression& expression, const View& view,
                                                                   bool run_blocks, Value& scratch) {

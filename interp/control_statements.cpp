@@ -94,10 +94,12 @@ bool block_sees_run_view(const Run& run) {
 
 // The lone statement's run: the checks before it, then its value evaluated in
 // the view given straight into the enclosing run's result.
-[[gnu::always_inline]] inline void end_in_view(Run& run, const View& view, Run& checked, const Statement& statement) {
+[[gnu::always_inline]] inline void end_in_view(Run& run, const View& view, Run& checked, const Statement& statement,
+                                               const CompiledExpression*& value) {
     check_before_statement(checked);
     try {
-        end_with_compiled(run, view, compiled_expression(*statement.words[1]));
+        if (!value) value = &compiled_expression(*statement.words[1]);
+        end_with_compiled(run, view, *value);
     } catch (VelkError& error) {
         note_statement(error.trace, statement);
         throw;
@@ -110,19 +112,20 @@ bool block_sees_run_view(const Run& run) {
 // the block's table would show what the run shows, the run itself serves as
 // the block (its shared names then hold nothing for the block to drop):
 // that usual case is inline, the block of its own out of line.
-[[gnu::noinline]] void run_lone_end_in_block(Run& run, const Statement& statement) {
+[[gnu::noinline]] void run_lone_end_in_block(Run& run, const Statement& statement, const CompiledExpression*& value) {
     VariableTable table = block_table(run);
     check_stack_depth();
     VariableTable created;
     Run inner(&table, &created, run.front());
-    run_pass_with(inner, [&] { end_in_view(run, inner.view(), inner, statement); });
+    run_pass_with(inner, [&] { end_in_view(run, inner.view(), inner, statement, value); });
 }
-[[gnu::always_inline]] inline void run_lone_end(Run& run, const Statement& statement) {
-    if (!block_sees_run_view(run)) return run_lone_end_in_block(run, statement);
+// `value` is the lone end's compiled value, once compiled.
+[[gnu::always_inline]] inline void run_lone_end(Run& run, const Statement& statement, const CompiledExpression*& value) {
+    if (!block_sees_run_view(run)) return run_lone_end_in_block(run, statement, value);
     check_stack_depth();
     count_block_run();
     BlockDepth depth;
-    end_in_view(run, run.view(), run, statement);  // no GlobalTable name to drop
+    end_in_view(run, run.view(), run, statement, value);  // no GlobalTable name to drop
 }
 
 // The compiled compare: the body's block run, set up in place, on a table of
@@ -145,7 +148,7 @@ void run_planned_compare(Run& run, const Statement& statement, const StatementPl
         plan.body = &split_inner(*statement.words[2]);
         plan.lone_end = lone_end_with_value(*plan.body);
     }
-    if (plan.lone_end) return run_lone_end(run, *plan.lone_end);
+    if (plan.lone_end) return run_lone_end(run, *plan.lone_end, plan.lone_value);
     run_compiled_block_body(run, *plan.body);
 }
 

@@ -180,7 +180,12 @@ void run_end_with_value(Run& run, const Statement&, const StatementPlan& plan) {
 void run_end_with_chain(Run& run, const Statement&, const StatementPlan& plan) {
     Value& result = run.result_slot ? *run.result_slot : run.result.emplace();
     run.result_in_slot = run.result_slot != nullptr;
-    evaluate_chain(*plan.value, run.view(), true, result);  // always into `result`
+    // Both evaluate into `result` itself.
+    if (plan.value->pair) {
+        evaluate_pair_here(plan.value->passes.front(), run.view(), true, result);
+    } else {
+        evaluate_chain(*plan.value, run.view(), true, result);
+    }
     run.ended = true;
 }
 bool evaluated_as_chain(const CompiledExpression& expression) {

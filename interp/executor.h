@@ -96,6 +96,7 @@ struct StatementPlan {
     // statement of a body that only ends with a value (else nullptr).
     mutable const StatementList* body = nullptr;
     mutable const Statement* lone_end = nullptr;
+    mutable const CompiledExpression* lone_value = nullptr;  // the lone end's value, once compiled
 };
 // Makes the statement's plan and keeps it in the statement.
 const StatementPlan& make_statement_plan(const Statement& statement);
