@@ -36,7 +36,8 @@ inline void call_shaped_into(const CallShape& shape, const View& view, Value& re
     check_stack_depth();
     call_shaped_checked(shape, view, result);
 }
-// call_function_into for a call operand, which remembers the call's shape
-// once it is cut, so that later calls go straight to call_shaped_into.
+// call_function_into for a call operand or statement, which remembers the
+// call's shape once it is cut, so that later calls go straight to
+// call_shaped_into.
 void call_operand_into(const Token& call, const CallShape*& shape, const View& view, Value& result);
 
