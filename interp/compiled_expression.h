@@ -186,10 +186,11 @@ inline const Value& read_operand(const CompiledOperand& operand, const View& vie
 
 // `operand op right` of an expression that is one pass with both operands
 // and no `not`, read the full way (the chain's evaluation of such a pass).
+// The left operand is read into `out`, which no code can see until the
+// evaluation returns, as the chain keeps its running result there.
 [[gnu::always_inline]] inline const Value& evaluate_pair_here(const ChainPass& pass, const View& view, bool run_blocks,
                                                               Value& out) {
-    Value left_scratch;
-    const Value& left = read_operand(pass.operand, view, run_blocks, left_scratch);
+    const Value& left = read_operand(pass.operand, view, run_blocks, out);
     Value right_scratch;
     apply_to(out, left, read_operand(pass.right, view, run_blocks, right_scratch), pass.op);
     return out;
