@@ -229,8 +229,7 @@ const Value& evaluate_chain(const CompiledExpression& expression, const View& vi
     if (expression.pair) return evaluate_pair_here(first, view, run_blocks, out);
     if (first.not_without_operand) raise_error("'not' without an operand");
     {
-        Value left_scratch;
-        const Value& left = read_operand(first.operand, view, run_blocks, left_scratch);
+        const Value& left = read_operand(first.operand, view, run_blocks, out);  // the running result's place
         if (!first.has_operator) {
             into_scratch(left, out);
             if (first.negate) negate_last(out);
