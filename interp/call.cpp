@@ -199,7 +199,7 @@ namespace {
     Value scratch;
     const CompiledCall& call = compiled_call(shape);
     const Value& callee = variable ? *variable : evaluate_compiled(*call.callee, view, true, scratch);
-    if (fits_in_front(shape, callee, view)) return call_with_front(shape, call, callee, &callee == &scratch, view, result);
+    if (fits_in_front(call, callee, view)) return call_with_front(shape, call, callee, &callee == &scratch, view, result);
     if (&callee == &scratch || !compiled_call(shape).arguments_may_run_code) {
         result = call_with_table(shape, callee, view);
     } else {
@@ -209,13 +209,14 @@ namespace {
 
 }  // namespace
 
-void call_shaped_checked(const CallShape& shape, const View& view, Value& result) {
+void call_compiled_checked(const CompiledCall& call, const View& view, Value& result) {
     // The usual callee, a variable holding a function, is read without an
     // evaluation and called with a front.
-    const CompiledCall& call = compiled_call(shape);
-    const Value* variable = single_in_place(*call.callee, view);
-    if (variable && fits_in_front(shape, *variable, view)) return call_with_front(shape, call, *variable, false, view, result);
-    call_other(shape, variable, view, result);
+    const Value* variable = call.callee_operand ? variable_or_constant(*call.callee_operand, view) : nullptr;
+    if (variable && fits_in_front(call, *variable, view)) {
+        return call_with_front(*call.shape, call, *variable, false, view, result);
+    }
+    call_other(*call.shape, variable, view, result);
 }
 
 void call_function_into(const Token& call, const View& view, Value& result) {
@@ -226,13 +227,13 @@ void call_function_into(const Token& call, const View& view, Value& result) {
     check_stack_depth();
     const CallShape& shape = call_shape(call);
     if (shape.callee.text.empty()) raise_error("call '" + std::string(call.text) + "' has no callee");
-    if (g_compiled_form) return call_shaped_checked(shape, view, result);
+    if (g_compiled_form) return call_compiled_checked(compiled_call(shape), view, result);
     result = call_with_table(shape, evaluate_token(shape.callee, view, true), view);
 }
 
-void call_operand_into(const Token& call, const CallShape*& shape, const View& view, Value& result) {
+void call_operand_into(const Token& call, const CompiledCall*& compiled, const View& view, Value& result) {
     call_function_into(call, view, result);
-    shape = call.call_shape.get();  // cut, with a callee, or the call above raised
+    compiled = &compiled_call(*call.call_shape);  // cut with a callee and compiled, or the call above raised
 }
 
 Value call_function(const Token& call, const View& view) {

@@ -43,7 +43,7 @@ struct CompiledOperand {
     bool may_run_code = false;
     Value constant;          // Constant, and the function of a Brace
     const CompiledExpression* sub = nullptr;  // Parenthesised: the token's own compiled form, once made
-    mutable const CallShape* shape = nullptr;  // Call: the token's shape, once cut (with a callee)
+    mutable const CompiledCall* call = nullptr;  // Call: the call's compiled form, once made (with a callee)
     mutable LookupMemo memo;  // where the variable of the operand's text was found last
 };
 
@@ -174,10 +174,10 @@ inline const Value& read_operand(const CompiledOperand& operand, const View& vie
     }
     if (operand.form == OperandForm::Constant) return operand.constant;
     if (operand.form == OperandForm::Call) {
-        if (operand.shape) {
-            call_shaped_into(*operand.shape, view, scratch);
+        if (operand.call) {
+            call_compiled_into(*operand.call, view, scratch);
         } else {
-            call_operand_into(*operand.token, operand.shape, view, scratch);
+            call_operand_into(*operand.token, operand.call, view, scratch);
         }
         return scratch;
     }

@@ -30,14 +30,15 @@ Value call_function(const Token& call, const View& view);
 // The same, with the callee's value moved into `result` when the call returns.
 void call_function_into(const Token& call, const View& view, Value& result);
 // The compiled form's call of a token already cut into its shape, which has a
-// callee, after the stack check.
-void call_shaped_checked(const CallShape& shape, const View& view, Value& result);
-inline void call_shaped_into(const CallShape& shape, const View& view, Value& result) {
+// callee, and compiled, after the stack check.
+struct CompiledCall;
+void call_compiled_checked(const CompiledCall& call, const View& view, Value& result);
+inline void call_compiled_into(const CompiledCall& call, const View& view, Value& result) {
     check_stack_depth();
-    call_shaped_checked(shape, view, result);
+    call_compiled_checked(call, view, result);
 }
 // call_function_into for a call operand or statement, which remembers the
-// call's shape once it is cut, so that later calls go straight to
-// call_shaped_into.
-void call_operand_into(const Token& call, const CallShape*& shape, const View& view, Value& result);
+// call's compiled form once it is made, so that later calls go straight to
+// call_compiled_into.
+void call_operand_into(const Token& call, const CompiledCall*& compiled, const View& view, Value& result);
 

@@ -196,10 +196,10 @@ bool evaluated_as_chain(const CompiledExpression& expression) {
 void run_keyword_statement(Run& run, const Statement& statement, const StatementPlan& plan) {
     plan.family(run, statement);
 }
-// A call statement calls through its call's shape once the call is cut.
+// A call statement calls through its call's compiled form once it is made.
 void run_call_statement(Run& run, const Statement& statement, const StatementPlan& plan) {
     Value result;
-    if (plan.call) return call_shaped_into(*plan.call, run.view(), result);
+    if (plan.call) return call_compiled_into(*plan.call, run.view(), result);
     call_operand_into(*statement.words.front(), plan.call, run.view(), result);
 }
 void run_incomplete_statement(Run&, const Statement& statement, const StatementPlan&) {

@@ -97,7 +97,7 @@ struct StatementPlan {
     mutable const StatementList* body = nullptr;
     mutable const Statement* lone_end = nullptr;
     mutable const CompiledExpression* lone_value = nullptr;  // the lone end's value, once compiled
-    mutable const CallShape* call = nullptr;  // a call statement's call, once cut (with a callee)
+    mutable const CompiledCall* call = nullptr;  // a call statement's call, once compiled (with a callee)
 };
 // Makes the statement's plan and keeps it in the statement.
 const StatementPlan& make_statement_plan(const Statement& statement);

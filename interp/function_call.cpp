@@ -42,7 +42,9 @@ namespace {
 
 std::unique_ptr<CompiledCall> compile_call_parts(const CallShape& shape) {
     auto call = std::make_unique<CompiledCall>();
+    call->shape = &shape;
     call->callee = &compiled_expression(shape.callee);
+    if (call->callee->single) call->callee_operand = &call->callee->passes.front().operand;
     std::size_t arguments = argument_count(shape);
     try {
         for (std::size_t i = 0; i < arguments; ++i) {
@@ -60,6 +62,7 @@ std::unique_ptr<CompiledCall> compile_call_parts(const CallShape& shape) {
         call->arguments_may_run_code = true;
     }
     for (std::size_t i = 0; i < arguments && i < Front::capacity; ++i) call->plain_names[i] = argument_name(static_cast<int>(i));
+    if (!shape.has_pass_list && arguments <= Front::capacity) call->front_room = static_cast<int>(Front::capacity - arguments);
     return call;
 }
 

@@ -20,7 +20,12 @@
 
 // The compiled parts of a call, made once per call token.
 struct CompiledCall {
+    const CallShape* shape = nullptr;  // the call's shape, which holds this
     const CompiledExpression* callee = nullptr;
+    const CompiledOperand* callee_operand = nullptr;  // a callee of one operand, read in place where it can be
+    // Room a front has for the caller's front and `self` beside the
+    // arguments; -1 when there is a pass-list or the arguments do not fit.
+    int front_room = -1;
     std::vector<const CompiledExpression*> arguments;  // when every argument compiled
     bool arguments_compiled = true;
     bool arguments_may_run_code = false;  // some argument may run code (a call, a block)
@@ -51,10 +56,10 @@ inline const StatementList& function_body(const SharedText& source) {
 
 // Whether the callee is a function that can be called with a front: no
 // pass-list, and its arguments, `self` and the caller's front fit in one.
-[[gnu::always_inline]] inline bool fits_in_front(const CallShape& shape, const Value& callee, const View& view) {
-    if (callee.type() != Tag::Func || shape.has_pass_list) return false;
-    std::size_t count = (view.front ? view.front->count : 0) + argument_count(shape) + (callee.is_method() ? 1 : 0);
-    return count <= Front::capacity;
+[[gnu::always_inline]] inline bool fits_in_front(const CompiledCall& call, const Value& callee, const View& view) {
+    if (callee.type() != Tag::Func) return false;
+    int used = static_cast<int>(view.front ? view.front->count : 0) + (callee.is_method() ? 1 : 0);
+    return used <= call.front_room;
 }
 
 // Names like GlobalTable entries stay out of the front, as a block drops them
