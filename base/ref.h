@@ -23,7 +23,9 @@ struct Ref {
     explicit Ref(T* raw) : ptr(raw) { retain(); }
     Ref(const Ref& other) : ptr(other.ptr) { retain(); }
     Ref(Ref&& other) noexcept : ptr(other.ptr) { other.ptr = nullptr; }
-    ~Ref() { release(); }
+    ~Ref() {
+        if (ptr && --ptr->ref_count == 0) delete ptr;
+    }
 
     Ref& operator=(const Ref& other) {
         if (other.ptr) ++other.ptr->ref_count;
