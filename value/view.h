@@ -45,8 +45,8 @@ struct Front {
     }
 
     const ValueRef* find_ref(Name name) const {
-        for (const Binding *entry = entries, *last = entries + count; entry != last; ++entry) {
-            if (entry->name == name) return &entry->value;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (entries[i].name == name) return &entries[i].value;
         }
         return nullptr;
     }
