@@ -39,9 +39,8 @@ struct Front {
         changed = false;
     }
     void clear() {
-        std::size_t made = count;
+        for (std::size_t i = 0; i < count; ++i) entries[i].~Binding();
         count = 0;
-        for (std::size_t i = 0; i < made; ++i) entries[i].~Binding();
     }
 
     const ValueRef* find_ref(Name name) const {
