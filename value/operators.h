@@ -51,7 +51,7 @@ inline bool integer_operation(Op op, std::int64_t a, std::int64_t b, std::int64_
     case Op::Times: result = wrap_mul(a, b); return true;
     case Op::Divide: result = integer_quotient(a, b); return true;
     case Op::Member:
-    case Op::Unknown: break;
+    case Op::Unknown: return false;
     }
-    return false;
+    __builtin_unreachable();  // every operator is named above
 }
