@@ -14,8 +14,8 @@ static_assert(sizeof(Value) == 32, "a Value record is 32 bytes");
 long g_foreign_values = 0;
 
 const std::string& tag_name(Tag tag) {
-    static const std::string names[] = {"unspecified", "string", "integer", "float",   "list",
-                                        "bytes",       "func",   "cfunc",   "scaffold", ""};
+    static const std::string names[] = {"unspecified", "integer", "float", "cfunc", "",
+                                        "string",      "list",    "bytes", "func",  "scaffold"};
     return names[static_cast<int>(tag)];
 }
 

@@ -37,17 +37,19 @@
 #include "value/table.h"
 #include "value/value_heap.h"
 
+// The tags whose payload holds no counted reference come first, so that
+// telling them apart is one comparison.
 enum class Tag : std::uint8_t {
     Unspecified,
-    String,
     Integer,
     Float,
+    Cfunc,
+    Cleared,  // the empty tag left by `delete`: matches no other tag
+    String,
     List,
     Bytes,
     Func,
-    Cfunc,
     Scaffold,
-    Cleared,  // the empty tag left by `delete`: matches no other tag
 };
 
 const std::string& tag_name(Tag tag);
@@ -253,16 +255,10 @@ private:
     Payload payload_;
     ValueExtension* ext_ = nullptr;
 
-    // Numbers, builtins and the empty tags hold no counted reference while
-    // they have no extension: copying them copies bytes, dropping them is free.
-    static constexpr unsigned reference_free_tags = 1u << static_cast<unsigned>(Tag::Unspecified) |
-                                                    1u << static_cast<unsigned>(Tag::Integer) |
-                                                    1u << static_cast<unsigned>(Tag::Float) |
-                                                    1u << static_cast<unsigned>(Tag::Cfunc) |
-                                                    1u << static_cast<unsigned>(Tag::Cleared);
-    bool holds_no_reference() const {
-        return !ext_ && (reference_free_tags >> static_cast<unsigned>(tag_) & 1u);
-    }
+    // Numbers, builtins and the empty tags (the first ones) hold no counted
+    // reference while they have no extension: copying them copies bytes,
+    // dropping them is free.
+    bool holds_no_reference() const { return !ext_ && tag_ <= Tag::Cleared; }
     // The tag, the flags (no extension: no foreign payload either), the
     // number and the payload handle, which lie side by side: one copy.
     void copy_raw(const Value& other) {
