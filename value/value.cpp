@@ -15,7 +15,7 @@ long g_foreign_values = 0;
 
 const std::string& tag_name(Tag tag) {
     static const std::string names[] = {"unspecified", "integer", "float", "cfunc", "",
-                                        "string",      "list",    "bytes", "func",  "scaffold"};
+                                        "string",      "func",    "list",  "bytes", "scaffold"};
     return names[static_cast<int>(tag)];
 }
 

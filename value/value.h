@@ -45,10 +45,10 @@ enum class Tag : std::uint8_t {
     Float,
     Cfunc,
     Cleared,  // the empty tag left by `delete`: matches no other tag
-    String,
+    String,   // string and func, side by side, keep their text in one slot
+    Func,
     List,
     Bytes,
-    Func,
     Scaffold,
 };
 
