@@ -44,7 +44,9 @@ struct Front {
     }
 
     const ValueRef* find_ref(Name name) const {
-        for (std::size_t i = 0; i < count; ++i) {
+        if (count == 0) return nullptr;
+        if (entries[0].name == name) return &entries[0].value;  // a function's first argument, mostly
+        for (std::size_t i = 1; i < count; ++i) {
             if (entries[i].name == name) return &entries[i].value;
         }
         return nullptr;
