@@ -7,6 +7,7 @@
 #include <vector>
 
 std::uint64_t g_name_generation = 0;
+std::uint64_t g_names_like_calls = 0;
 
 namespace {
 
@@ -34,6 +35,7 @@ Name intern_name(std::string_view text) {
     table.records.push_back(std::move(record));
     table.by_text.emplace(std::string_view(raw->text), raw);
     ++g_name_generation;
+    if (!text.empty() && text.front() == '$') ++g_names_like_calls;
     if (text.size() > table.longest) table.longest = text.size();
     return raw;
 }

@@ -27,6 +27,9 @@ Name find_name(std::string_view text);
 // Grows each time a new name is interned; lets callers cache "not interned yet".
 extern std::uint64_t g_name_generation;
 inline std::uint64_t name_generation() { return g_name_generation; }
+// How many names begin with "$", as a call does (`list $f` binds one): while
+// there are none, a call token names no variable.
+extern std::uint64_t g_names_like_calls;
 
 // Marks a name as a GlobalTable entry (done once by the registry).
 void set_global_slot(Name name, int slot);

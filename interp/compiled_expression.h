@@ -163,24 +163,29 @@ inline void apply_to(Value& out, const Value& left, const Value& right, Op op) {
     apply_other(out, left, right, op);
 }
 
-// A visible variable of the operand's text comes first, as for every operand.
+// A call operand's value, through the call's compiled form once it is made.
+[[gnu::always_inline]] inline const Value& read_call(const CompiledOperand& operand, const View& view, Value& scratch) {
+    if (operand.call) {
+        call_compiled_into(*operand.call, view, scratch);
+    } else {
+        call_operand_into(*operand.token, operand.call, view, scratch);
+    }
+    return scratch;
+}
+
+// A visible variable of the operand's text comes first, as for every operand
+// (a call's text only once some name begins with "$").
 // Kept small so that it is inlined where operands are read; the rarer forms
 // are out of line.
 inline const Value& read_operand(const CompiledOperand& operand, const View& view, bool run_blocks, Value& scratch) {
+    if (operand.form == OperandForm::Call && g_names_like_calls == 0) return read_call(operand, view, scratch);
     if (Name name = token_name(*operand.token)) {
         if (const ValueRef* bound = view.find_ref(name, operand.memo)) {
             return operand.copy ? copy_variable(**bound, scratch) : **bound;
         }
     }
     if (operand.form == OperandForm::Constant) return operand.constant;
-    if (operand.form == OperandForm::Call) {
-        if (operand.call) {
-            call_compiled_into(*operand.call, view, scratch);
-        } else {
-            call_operand_into(*operand.token, operand.call, view, scratch);
-        }
-        return scratch;
-    }
+    if (operand.form == OperandForm::Call) return read_call(operand, view, scratch);
     return read_form(operand, view, run_blocks, scratch);
 }
 
