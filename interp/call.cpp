@@ -190,17 +190,13 @@ Value call_with_table(const CallShape& shape, const Value& callee, const View& v
     }
 }
 
-}  // namespace
-
-namespace {
-
 // A callee that is evaluated, or that cannot be called with a front.
 [[gnu::noinline]] void call_other(const CallShape& shape, const Value* variable, const View& view, Value& result) {
     Value scratch;
     const CompiledCall& call = compiled_call(shape);
     const Value& callee = variable ? *variable : evaluate_compiled(*call.callee, view, true, scratch);
     if (fits_in_front(call, callee, view)) return call_with_front(shape, call, callee, &callee == &scratch, view, result);
-    if (&callee == &scratch || !compiled_call(shape).arguments_may_run_code) {
+    if (&callee == &scratch || !call.arguments_may_run_code) {
         result = call_with_table(shape, callee, view);
     } else {
         result = call_with_table(shape, Value(callee), view);  // a copy: the arguments could change the variable's Value

@@ -1,12 +1,13 @@
 // interp/function_call.h — the pieces of a call that every callee shares, and
 // the compiled call of a function.
 //
-// The compiled call of a function: the caller's front, then the arguments
-// (evaluated left to right) and `self` enter the callee's front, in front of
-// the caller's view as one table, which is the caller's own table, shared,
-// when the caller created no names. Seen from the body, that is the call table
-// the plain path makes: the caller's names, its arguments and `self` entered
-// on top.
+// The compiled call of a function: the arguments (evaluated left to right),
+// the caller's front bindings that they leave visible, and `self` make the
+// callee's front, in front of the caller's view as one table, which is the
+// caller's own table, shared, when the caller created no names. Seen from the
+// body, that is the call table the plain path makes: the caller's names, its
+// arguments and `self` entered on top. The whole call runs inline where it is
+// made.
 #pragma once
 #include <cstddef>
 #include <vector>
