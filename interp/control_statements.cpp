@@ -186,6 +186,7 @@ bool hold_condition(const CompiledExpression& condition, const View& view, HeldC
     return pair_in_place(condition.passes.front(), view, held.left, held.right);
 }
 
+// Whether the held condition holds: two integers are compared inline.
 inline bool held_truth(const HeldCondition& held) {
     if (!held.right) return value_truth(*held.left);
     std::int64_t result;
