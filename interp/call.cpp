@@ -190,12 +190,15 @@ Value call_with_table(const CallShape& shape, const Value& callee, const View& v
     }
 }
 
-// A callee that is evaluated, or that cannot be called with a front.
-[[gnu::noinline]] void call_other(const CallShape& shape, const Value* variable, const View& view, Value& result) {
+// A variable's callee that cannot be called with a front (the caller looked),
+// or a callee that is evaluated.
+[[gnu::noinline]] void call_other(const CompiledCall& call, const Value* variable, const View& view, Value& result) {
+    const CallShape& shape = *call.shape;
     Value scratch;
-    const CompiledCall& call = compiled_call(shape);
     const Value& callee = variable ? *variable : evaluate_compiled(*call.callee, view, true, scratch);
-    if (fits_in_front(call, callee, view)) return call_with_front(shape, call, callee, &callee == &scratch, view, result);
+    if (!variable && fits_in_front(call, callee, view)) {
+        return call_with_front(call, callee, &callee == &scratch, view, result);
+    }
     if (&callee == &scratch || !call.arguments_may_run_code) {
         result = call_with_table(shape, callee, view);
     } else {
@@ -210,9 +213,9 @@ void call_compiled_checked(const CompiledCall& call, const View& view, Value& re
     // evaluation and called with a front.
     const Value* variable = call.callee_operand ? variable_or_constant(*call.callee_operand, view) : nullptr;
     if (variable && fits_in_front(call, *variable, view)) {
-        return call_with_front(*call.shape, call, *variable, false, view, result);
+        return call_with_front(call, *variable, false, view, result);
     }
-    call_other(*call.shape, variable, view, result);
+    call_other(call, variable, view, result);
 }
 
 void call_function_into(const Token& call, const View& view, Value& result) {

@@ -182,10 +182,33 @@ bool is_arithmetic(Op op) { return op == Op::Plus || op == Op::Minus || op == Op
     }
 }
 
-// out = left op right, where out is the evaluation's own scratch Value (it
-// may be `left` itself: the running result). Works in place where the result
-// is exactly what apply_operator would make. apply_to below does two
-// integers first.
+// The result in the scratch Value, copied there when it was read in place.
+Value& into_scratch(const Value& result, Value& scratch) {
+    if (&result != &scratch) scratch = result;
+    return scratch;
+}
+
+// Reads the operand as a number again, which raises the error it raised when
+// compiled, now with a hint on what the text may have been meant to be.
+[[noreturn]] void raise_unreadable_operand(const Token& token, const View& view) {
+    try {
+        literal_scalar(token.text, literal_form(token.text));
+    } catch (VelkError& error) {
+        error.trace.hint = operand_hint(token.text, view);
+        throw;
+    }
+    raise_error("'" + std::string(token.text) + "' is no value");  // not reached: the text did not read
+}
+
+// A comparison (or any operation) of two operands, after integer_pair found
+// no two integers.
+bool two_operand_truth(const ChainPass& pass, const View& view) {
+    Value left_scratch;
+    const Value& left = read_operand(pass.operand, view, true, left_scratch);
+    Value right_scratch;
+    return operands_truth(left, read_operand(pass.right, view, true, right_scratch), pass.op);
+}
+
 }  // namespace
 
 [[gnu::noinline]] void apply_other(Value& out, const Value& left, const Value& right, Op op) {
@@ -213,16 +236,6 @@ bool is_arithmetic(Op op) { return op == Op::Plus || op == Op::Minus || op == Op
     }
     apply_general(out, left, right, op);
 }
-
-namespace {
-
-// The result in the scratch Value, copied there when it was read in place.
-Value& into_scratch(const Value& result, Value& scratch) {
-    if (&result != &scratch) scratch = result;
-    return scratch;
-}
-
-}  // namespace
 
 const Value& evaluate_chain(const CompiledExpression& expression, const View& view, bool run_blocks, Value& out) {
     const ChainPass& first = expression.passes.front();
@@ -266,22 +279,6 @@ const Value& evaluate_chain(const CompiledExpression& expression, const View& vi
     return out;
 }
 
-namespace {
-
-// Reads the operand as a number again, which raises the error it raised when
-// compiled, now with a hint on what the text may have been meant to be.
-[[noreturn]] void raise_unreadable_operand(const Token& token, const View& view) {
-    try {
-        literal_scalar(token.text, literal_form(token.text));
-    } catch (VelkError& error) {
-        error.trace.hint = operand_hint(token.text, view);
-        throw;
-    }
-    raise_error("'" + std::string(token.text) + "' is no value");  // not reached: the text did not read
-}
-
-}  // namespace
-
 [[gnu::noinline]] const Value& read_form(const CompiledOperand& operand, const View& view, bool run_blocks,
                                          Value& scratch) {
     switch (operand.form) {
@@ -309,31 +306,11 @@ namespace {
     return scratch;
 }
 
-namespace {
-
-// A comparison (or any operation) of two operands, after integer_pair found
-// no two integers.
-bool two_operand_truth(const ChainPass& pass, const View& view) {
-    Value left_scratch;
-    const Value& left = read_operand(pass.operand, view, true, left_scratch);
-    Value right_scratch;
-    const Value& right = read_operand(pass.right, view, true, right_scratch);
-    if (left.type() == Tag::Integer && right.type() == Tag::Integer) {
-        std::int64_t result;
-        if (integer_operation(pass.op, left.int_value(), right.int_value(), result)) return result != 0;
-    }
-    return operation_truth(left, right, pass.op);
-}
-
-}  // namespace
-
 bool operation_truth(const Value& left, const Value& right, Op op) {
     Value out;
     apply_to(out, left, right, op);
     return integer_of(out) != 0;
 }
-
-bool value_truth(const Value& value) { return integer_of(value) != 0; }
 
 void update_other_in_place(Value& target, const Value& right, Op op) {
     if (target.is_plain()) {

@@ -233,9 +233,17 @@ inline const Value& read_operand(const CompiledOperand& operand, const View& vie
 // Whether the expression holds as a condition: its value converted to an
 // integer is not 0. Comparisons of two integers decide without a Value.
 bool compiled_truth_other(const CompiledExpression& expression, const View& view);
-// Whether `left op right`, or the value, holds as a condition.
+// Whether `left op right` holds as a condition: two integers are decided
+// inline, everything else by the operator out of line.
 bool operation_truth(const Value& left, const Value& right, Op op);
-bool value_truth(const Value& value);
+inline bool operands_truth(const Value& left, const Value& right, Op op) {
+    std::int64_t result;
+    if (left.type() == Tag::Integer && right.type() == Tag::Integer &&
+        integer_operation(op, left.int_value(), right.int_value(), result)) {
+        return result != 0;
+    }
+    return operation_truth(left, right, op);
+}
 inline bool compiled_truth(const CompiledExpression& expression, const View& view) {
     std::int64_t result;
     if (expression.pair && integer_pair(expression.passes.front(), view, result)) return result != 0;

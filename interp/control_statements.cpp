@@ -186,15 +186,9 @@ bool hold_condition(const CompiledExpression& condition, const View& view, HeldC
     return pair_in_place(condition.passes.front(), view, held.left, held.right);
 }
 
-// Whether the held condition holds: two integers are compared inline.
 inline bool held_truth(const HeldCondition& held) {
-    if (!held.right) return value_truth(*held.left);
-    std::int64_t result;
-    if (held.left->type() == Tag::Integer && held.right->type() == Tag::Integer &&
-        integer_operation(held.op, held.left->int_value(), held.right->int_value(), result)) {
-        return result != 0;
-    }
-    return operation_truth(*held.left, *held.right, held.op);
+    if (!held.right) return integer_of(*held.left) != 0;
+    return operands_truth(*held.left, *held.right, held.op);
 }
 
 // The compiled until: each pass is the body's block run, set up in place. The

@@ -178,8 +178,7 @@ void run_end_with_value(Run& run, const Statement&, const StatementPlan& plan) {
 // `end value` whose value is a chain that the chain's evaluation alone can
 // evaluate: one that is neither one operand nor two read in place.
 void run_end_with_chain(Run& run, const Statement&, const StatementPlan& plan) {
-    Value& result = run.result_slot ? *run.result_slot : run.result.emplace();
-    run.result_in_slot = run.result_slot != nullptr;
+    Value& result = end_result(run);
     // Both evaluate into `result` itself.
     if (plan.value->pair) {
         evaluate_pair_here(plan.value->passes.front(), run.view(), true, result);

@@ -144,9 +144,14 @@ void check_before_statements(Run& run, std::uint32_t count);
 // `end value` of the compiled form: the value, evaluated in the view, becomes
 // the run's result, and the run ends. It is evaluated straight into the run's
 // result; a value read in place is copied there.
-[[gnu::always_inline]] inline void end_with_compiled(Run& run, const View& view, const CompiledExpression& expression) {
-    Value& result = run.result_slot ? *run.result_slot : run.result.emplace();
+// The Value an `end` of the run evaluates into: the caller's, when the run
+// was handed one, else the run's own result.
+inline Value& end_result(Run& run) {
     run.result_in_slot = run.result_slot != nullptr;
+    return run.result_slot ? *run.result_slot : run.result.emplace();
+}
+[[gnu::always_inline]] inline void end_with_compiled(Run& run, const View& view, const CompiledExpression& expression) {
+    Value& result = end_result(run);
     const Value* variable = single_in_place(expression, view);
     const Value& value = variable ? *variable : evaluate_compiled_here(expression, view, true, result);
     if (&value != &result) result = value;

@@ -74,8 +74,7 @@ const CompiledCall& compile_call(const CallShape& shape) {
 
 // A callee read in place whose arguments may run code is copied first: the
 // arguments could change the variable's Value.
-void call_copied_with_front(const CallShape& shape, const CompiledCall& call, const Value& callee, const View& view,
-                            Value& result) {
+void call_copied_with_front(const CompiledCall& call, const Value& callee, const View& view, Value& result) {
     Value copy(callee);
-    run_function_body(shape, call, copy, view, result);
+    run_function_body(call, copy, view, result);
 }

@@ -71,9 +71,9 @@ inline void enter_in_front(Front& front, Name name, ValueRef value) {
 
 // The argument's compiled form: from the call's memo when every argument
 // compiled, else compiled now (which raises where evaluating would).
-inline const CompiledExpression& argument_expression(const CompiledCall& call, const CallShape& shape, std::size_t i) {
+inline const CompiledExpression& argument_expression(const CompiledCall& call, std::size_t i) {
     if (call.arguments_compiled) return *call.arguments[i];
-    return compiled_expression(shape.arguments->statements.front().tokens[i]);
+    return compiled_expression(call.shape->arguments->statements.front().tokens[i]);
 }
 
 // The callee's front: the arguments, evaluated left to right in the caller's
@@ -81,18 +81,18 @@ inline const CompiledExpression& argument_expression(const CompiledCall& call, c
 // that no argument replaces, then `self`. That is the caller's front with the
 // arguments and `self` entered on top of it, without copying a binding only
 // to replace it.
-[[gnu::always_inline]] inline void enter_call_front(Front& front, const CallShape& shape, const CompiledCall& call,
-                                                    const Value& callee, const View& view) {
-    std::size_t arguments = argument_count(shape);
+[[gnu::always_inline]] inline void enter_call_front(Front& front, const CompiledCall& call, const Value& callee,
+                                                    const View& view) {
+    std::size_t arguments = argument_count(*call.shape);
     if (callee.names_no_parameters()) {
         // arg0, arg1, ...: distinct names, none of them a GlobalTable name.
         for (std::size_t i = 0; i < arguments; ++i) {
-            front.append(call.plain_names[i], evaluate_compiled_ref_here(argument_expression(call, shape, i), view, true));
+            front.append(call.plain_names[i], evaluate_compiled_ref_here(argument_expression(call, i), view, true));
         }
     } else {
         for (std::size_t i = 0; i < arguments; ++i) {
             // An argument read in place is copied before the next one runs.
-            ValueRef argument = evaluate_compiled_ref_here(argument_expression(call, shape, i), view, true);
+            ValueRef argument = evaluate_compiled_ref_here(argument_expression(call, i), view, true);
             enter_in_front(front, named_argument(callee, i), std::move(argument));
         }
     }
@@ -108,10 +108,10 @@ inline const CompiledExpression& argument_expression(const CompiledCall& call, c
 // that its result is taken straight from the run into `result`. The callee
 // may be a variable's Value read in place when no argument can change it: the
 // run holds the body's text, which the body itself may replace.
-[[gnu::always_inline]] inline void run_function_body(const CallShape& shape, const CompiledCall& call,
-                                                     const Value& function, const View& view, Value& result) {
+[[gnu::always_inline]] inline void run_function_body(const CompiledCall& call, const Value& function, const View& view,
+                                                     Value& result) {
     Front front;
-    enter_call_front(front, shape, call, function, view);
+    enter_call_front(front, call, function, view);
     SharedText body = function.text();
     VariableTable call_table = materialise_view(View{view.shared, view.created, view.globals});
     try {
@@ -132,14 +132,13 @@ inline const CompiledExpression& argument_expression(const CompiledCall& call, c
 
 // The same for a callee read in place whose arguments may run code: a copy
 // of it is called, since the arguments could change the variable's Value.
-void call_copied_with_front(const CallShape& shape, const CompiledCall& call, const Value& callee, const View& view,
-                            Value& result);
+void call_copied_with_front(const CompiledCall& call, const Value& callee, const View& view, Value& result);
 
 // Calls the function; `callee_is_own` says the callee Value is the caller's
 // own scratch rather than a variable's Value read in place. The function's
 // value is moved into `result` when the call returns.
-[[gnu::always_inline]] inline void call_with_front(const CallShape& shape, const CompiledCall& call, const Value& callee,
-                                                   bool callee_is_own, const View& view, Value& result) {
-    if (!callee_is_own && call.arguments_may_run_code) return call_copied_with_front(shape, call, callee, view, result);
-    run_function_body(shape, call, callee, view, result);
+[[gnu::always_inline]] inline void call_with_front(const CompiledCall& call, const Value& callee, bool callee_is_own,
+                                                   const View& view, Value& result) {
+    if (!callee_is_own && call.arguments_may_run_code) return call_copied_with_front(call, callee, view, result);
+    run_function_body(call, callee, view, result);
 }
