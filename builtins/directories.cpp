@@ -46,11 +46,22 @@ Value mkdir_builtin(VariableTable& table) {
     return unspecified();
 }
 
+bool refused_for_removal(std::string_view path) {
+    if (path.empty()) return false;
+    std::size_t end = path.find_last_not_of('/');
+    if (end == std::string_view::npos) return true;  // only slashes: the root
+    path = path.substr(0, end + 1);
+    std::size_t slash = path.rfind('/');
+    std::string_view last = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    return last == "." || last == "..";
+}
+
 // A file, or a directory with everything inside it. A missing path changes
 // nothing; symbolic links are removed, never followed.
 Value rm_builtin(VariableTable& table) {
     std::string path = arg_text(table, 0);
     if (!usable_path(path)) raise_host_error("remove", path, errno);
+    if (refused_for_removal(path)) raise_error("cannot remove '" + path + "': refusing to remove '.', '..' or '/'");
     struct stat info;
     if (::lstat(path.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR)) return unspecified();
     std::error_code failure;

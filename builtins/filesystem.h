@@ -27,3 +27,9 @@ Value isdir_builtin(VariableTable& table);
 // A host path cannot hold a zero byte: such a text names no file, and the
 // host calls would silently cut it short. False (with errno EINVAL) for those.
 bool usable_path(const std::string& path);
+
+// Whether `_rm` refuses the path before touching anything: its last part is
+// "." or ".." (trailing slashes aside), or it names the root. Removing those
+// would empty the working folder, its parent or the whole file system, as
+// `rm -r` refuses to.
+bool refused_for_removal(std::string_view path);
