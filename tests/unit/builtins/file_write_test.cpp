@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "base/error.h"
+#include "builtins/stop_signals.h"
 #include "tests/unit/builtins/host_call.h"
 
 namespace {
@@ -147,6 +149,74 @@ TEST(FileWrite, HardLinkedFilesAreWrittenInPlace) {
     fs::create_hard_link(dir.path / "first.txt", dir.path / "second.txt");
     call_builtin("_writefile", {make_string(dir / "first.txt"), make_string("shared")});
     EXPECT_EQ(slurp(dir / "second.txt"), "shared");
+}
+
+TEST(FileWrite, FilesWrittenInPlaceKeepTheOldContentWhenTheNewDoesNotFit) {
+    struct InPlaceCase {
+        const char* name;
+        void (*prepare)(const ScratchDirectory& dir);
+    };
+    const InPlaceCase cases[] = {
+        {"hard link", [](const ScratchDirectory& dir) {
+             fs::create_hard_link(dir.path / "data.txt", dir.path / "other.txt");
+         }},
+        {"read-only directory", [](const ScratchDirectory& dir) {
+             ::chmod(dir.path.c_str(), 0555);
+         }},
+    };
+    for (const InPlaceCase& c : cases) {
+        ScratchDirectory dir;
+        std::string target = dir / "data.txt";
+        put(target, std::string(3000, 'o'));
+        c.prepare(dir);
+        std::size_t entries = dir.entry_count();
+        std::string message;
+        {
+            FileSizeLimit limit(4096);
+            try {
+                call_builtin("_writefile", {make_string(target), make_string(std::string(100000, 'n'))});
+            } catch (const VelkError& error) {
+                message = error.message;
+            }
+        }
+        ::chmod(dir.path.c_str(), 0755);
+        EXPECT_EQ(message, "cannot write file '" + target + "': File too large") << c.name;
+        EXPECT_TRUE(slurp(target) == std::string(3000, 'o')) << c.name << ": the old content changed";
+        EXPECT_EQ(dir.entry_count(), entries) << c.name;
+        call_builtin("_writefile", {make_string(target), make_string("short")});
+        EXPECT_EQ(slurp(target), "short") << c.name;
+    }
+}
+
+TEST(FileWrite, NewFilesWithNamesUpToTheLongestAllowedAreWritten) {
+    for (std::size_t length : {200u, 241u, 250u, 255u}) {
+        ScratchDirectory dir;
+        std::string target = dir / std::string(length, 'n');
+        call_builtin("_writefile", {make_string(target), make_string("long name")});
+        EXPECT_EQ(slurp(target), "long name") << length;
+        call_builtin("_writefile", {make_string(target), make_string("again")});
+        EXPECT_EQ(slurp(target), "again") << length;
+        EXPECT_EQ(dir.entry_count(), 1u) << length;
+    }
+}
+
+TEST(FileWrite, AStopSignalRemovesTheTemporaryAndStillEndsTheProcess) {
+    for (int signal_number : {SIGINT, SIGTERM}) {
+        ScratchDirectory dir;
+        std::string temporary = dir / ".data.txt.velk-1-1";
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            put(temporary, "partial");
+            remove_on_stop(temporary);
+            ::raise(signal_number);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << signal_number;
+        EXPECT_FALSE(fs::exists(temporary)) << signal_number;
+    }
 }
 
 TEST(FileWrite, PipesAreWrittenInPlaceNotReplaced) {
