@@ -16,23 +16,7 @@ workloads="$repo_dir/bench/workloads"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-seconds() { awk -v u="$1" 'BEGIN { printf "%.3f", u / 1000000 }'; }
-
-# Wall time of one run in microseconds, appended to FILE.
-timed_run() {
-    local file="$1" start end
-    shift
-    start=$EPOCHREALTIME
-    "$@" >/dev/null 2>&1
-    end=$EPOCHREALTIME
-    echo $((${end/./} - ${start/./})) >>"$file"
-}
-
-peak_kib() {
-    /usr/bin/time -f %M -o "$scratch/peak" "$@" >/dev/null 2>&1
-    cat "$scratch/peak"
-}
+. "$repo_dir/bench/timing.sh"
 
 run_velk() { (cd "$scratch/velk_dir" && "$velk"); }
 velk_peak_kib() { (cd "$scratch/velk_dir" && peak_kib "$velk"); }
