@@ -16,6 +16,7 @@
 #include "base/error.h"
 #include "base/run_end.h"
 #include "builtins/registry.h"
+#include "interp/builtin_shell.h"
 #include "interp/executor.h"
 #include "interp/path_switch.h"
 #include "syntax/splitter.h"
@@ -48,6 +49,7 @@ void report_trace(const ErrorTrace& trace) {
 int run_bootstrap() {
     register_builtins();
     register_family(window_builtins());
+    set_builtin_shell_text(shell_text());
     Ref<StatementList> statements = split_source(bootstrap_text(), "<bootstrap>");
     VariableTable start_table;
     table_set(start_table, "__REPL__", new_ref(make_string(std::string(bootstrap_text()))));

@@ -20,6 +20,7 @@
 #include "builtins/logo.h"
 #include "builtins/registry.h"
 #include "builtins/terminal.h"
+#include "interp/builtin_shell.h"
 #include "value/convert.h"
 
 namespace {
@@ -57,6 +58,13 @@ Value typed_line(std::string text) {
     return make_string(std::move(line));
 }
 
+// The end of standard input: "" for a program, every time it asks again; the
+// built-in shell, whose prompt and question would ask for ever, ends the run.
+Value end_of_input() {
+    if (g_line_for != LineFor::program) end_run_at_end_of_input();
+    return make_string(std::string());
+}
+
 // When standard input and output are a terminal the line is edited. Otherwise
 // it is read as it comes; once input has ended or failed, every later call
 // answers "" at once, except at a terminal, where the end of input ends the
@@ -64,16 +72,16 @@ Value typed_line(std::string text) {
 Value input(VariableTable&) {
     static bool ended = false;
     std::fflush(stdout);
-    if (line_editing_available()) return typed_line(read_edited_line());
-    if (ended) return make_string(std::string());
+    if (line_editing_available()) return typed_line(read_edited_line(g_line_for));
+    if (ended) return end_of_input();
     char* line = nullptr;
     std::size_t capacity = 0;
     ssize_t length = getline(&line, &capacity, stdin);
     if (length < 0) {
         std::free(line);
-        if (isatty(STDIN_FILENO)) end_input_at_terminal();
+        if (isatty(STDIN_FILENO)) end_run_at_end_of_input();
         ended = true;
-        return make_string(std::string());
+        return end_of_input();
     }
     std::string text(line, static_cast<std::size_t>(length));
     std::free(line);

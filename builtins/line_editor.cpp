@@ -151,22 +151,22 @@ bool line_editing_available() {
     return available;
 }
 
-std::string read_edited_line() {
+std::string read_edited_line(LineFor use) {
     Editor& editor = *g_editor;
     LocaleScope scope(editor.utf8);
     el_resize(editor.line);  // the window may have changed size since the last read
     take_over_prompt(editor);
     int count = 0;
     const char* typed = el_gets(editor.line, &count);
-    if (typed == nullptr || count <= 0) end_input_at_terminal();
+    if (typed == nullptr || count <= 0) end_run_at_end_of_input();
     note_line_start();
     std::string text(typed, static_cast<std::size_t>(count));
     if (!text.empty() && text.back() == '\n') text.pop_back();
-    add_to_history(editor, text);
+    if (use != LineFor::answer) add_to_history(editor, text);
     return text;
 }
 
-void end_input_at_terminal() {
+void end_run_at_end_of_input() {
     if (isatty(STDOUT_FILENO)) {
         std::fputc('\n', stdout);
         note_line_start();

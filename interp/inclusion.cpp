@@ -6,6 +6,7 @@
 
 #include "base/error.h"
 #include "base/output.h"
+#include "interp/builtin_shell.h"
 #include "interp/error_context.h"
 #include "interp/evaluate.h"
 #include "interp/executor.h"
@@ -58,7 +59,14 @@ std::string read_included_file(const std::string& path) {
     return content;
 }
 
-void run_in_current_scope(Run& run, std::string_view text, std::string_view name) {
+// Files that include each other without end stop here rather than after
+// reading the same file a million times.
+constexpr int max_inclusion_depth = 10000;
+int inclusion_depth = 0;
+
+}  // namespace
+
+void run_text_in_scope(Run& run, std::string_view text, std::string_view name) {
     Ref<StatementList> statements = split_source(text, name);
     try {
         run_block(*statements, run.shared(), run.created(), run.front());
@@ -67,13 +75,6 @@ void run_in_current_scope(Run& run, std::string_view text, std::string_view name
         throw;
     }
 }
-
-// Files that include each other without end stop here rather than after
-// reading the same file a million times.
-constexpr int max_inclusion_depth = 10000;
-int inclusion_depth = 0;
-
-}  // namespace
 
 void run_also(Run& run, const Statement& statement) {
     require_operands(statement, 1, "also name");
@@ -84,7 +85,9 @@ void run_also(Run& run, const Statement& statement) {
     std::string content = read_included_file(path);
     ++inclusion_depth;
     try {
-        run_in_current_scope(run, content, path);
+        // Lines the shell reads with `input` outside its `exec` answer its questions.
+        LineForScope reading(is_builtin_shell_text(content) ? LineFor::answer : g_line_for);
+        run_text_in_scope(run, content, path);
     } catch (...) {
         --inclusion_depth;
         throw;
@@ -94,9 +97,7 @@ void run_also(Run& run, const Statement& statement) {
 
 void run_exec(Run& run, const Statement& statement) {
     require_operands(statement, 1, "exec text");
+    if (is_shell_statement(statement)) return run_shell_exec(run, statement);
     Value operand = evaluate_token(*statement.words[1], run.view(), true);
-    std::string_view name = operand.type() == Tag::String && operand.text().shared && operand.text().shared->typed_at_prompt
-                                ? "<input>"
-                                : "<exec>";
-    run_in_current_scope(run, text_of(operand), name);
+    run_text_in_scope(run, text_of(operand), is_typed_line(operand) ? "<input>" : "<exec>");
 }

@@ -4,7 +4,8 @@
 # with Up, edited and run; Home and End move in the line; the prompt, red
 # " !stdlib" included, shows once and in place, also when it wraps in a narrow
 # pane; Ctrl-D on an empty line ends the shell with exit code 0; the history
-# file in the home folder holds the lines and brings them to the next start.
+# file in the home folder holds the lines (not the answer to the shell's
+# question) and brings them to the next start.
 #
 # Usage: tmux_line_editor_test.sh VELK_BINARY   (exit 77 = skipped: no tmux)
 set -u
@@ -107,17 +108,18 @@ done
 tmx capture-pane -p -e -J -t shell | grep -qF -- "$dir$red !stdlib" || fail "the prompt lost its colour"
 keys C-d
 wait_for "EXIT=0"
-printf '%s\n' n 'x = 6' '$print$((x * 7))' '$print$((x * 100))' '$print$((2 + 3))' >"$work/expected"
+printf '%s\n' 'x = 6' '$print$((x * 7))' '$print$((x * 100))' '$print$((2 + 3))' >"$work/expected"
 cmp -s "$work/expected" "$home/.velk_history" || fail "history file does not hold the typed lines"
 tmx kill-session -t shell
 
 # Third start, in a pane narrower than the prompt: the last start's lines come
-# back with Up, and the wrapped prompt is redrawn in place.
+# back with Up (the answer n just typed is not among them), and the wrapped
+# prompt is redrawn in place.
 start_shell 30
 wait_for "Do you want to reconstruct the lib folder from a snapshot? y/n"
 keys n Enter
 wait_for_line "$prompt"
-keys Up Up
+keys Up
 wait_for_line "$prompt\$print\$((2 + 3))"
 keys Enter
 wait_for_line "5"
