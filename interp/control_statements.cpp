@@ -198,8 +198,8 @@ inline bool held_truth(const HeldCondition& held) {
 // is still a snapshot of it and serves the next pass as it is, GlobalTable
 // names already dropped (dropping them would have made it a table of its
 // own). A pass that does not end leaves no result, so one Run serves every
-// pass.
-void run_compiled_until(Run& run, const Token& condition, const StatementList& body) {
+// pass. The body is split when the condition first holds.
+void run_compiled_until(Run& run, const Token& condition, const Token& block) {
     check_stack_depth();
     VariableTable table = block_table(run);
     FrontCopy front(run);  // a snapshot too: made anew for a pass after one that rebound in it
@@ -215,6 +215,7 @@ void run_compiled_until(Run& run, const Token& condition, const StatementList& b
             drop_global_names(snapshot);
         }
         if (front.front && front.front->changed) front.front->reset(*run.front());
+        const StatementList& body = split_inner(block);
         count_block_run();
         BlockDepth depth;
         run_worded_statements(pass, body);
@@ -228,7 +229,7 @@ void run_until(Run& run, const Statement& statement) {
     require_operands(statement, 2, "until (condition) { block }");
     const Token& condition = *statement.words[1];
     const Token& block = *statement.words[2];
-    if (g_compiled_form) return run_compiled_until(run, condition, split_inner(block));
+    if (g_compiled_form) return run_compiled_until(run, condition, block);
     VariableTable table = block_table(run);
     while (holds(condition, run)) {
         BlockResult body = run_block(split_inner(block), &table, &table);
@@ -240,7 +241,8 @@ namespace {
 
 // The compiled each: the sequence is held as it stands (copy-on-write keeps
 // it so when the body changes the list), not copied, and a string's one-byte
-// elements are made as they are reached.
+// elements are made as they are reached. The body is split for the first
+// element.
 void run_compiled_each(Run& run, const Statement& statement) {
     Value scratch;
     const Value& collection = evaluate_compiled(compiled_expression(*statement.words[1]), run.view(), true, scratch);
@@ -251,7 +253,7 @@ void run_compiled_each(Run& run, const Statement& statement) {
     VariableTable table = block_table(run);
     FrontCopy front(run);  // shared by the passes, as the loop table is
     ElementPlace element(table, front.get());
-    const StatementList& body_statements = split_inner(*statement.words[2]);
+    const Token& block = *statement.words[2];
     check_stack_depth();
     // The loop table is the pass's shared side (its rebindings stay for the
     // next pass); its created names are its own, let go of as the pass ends.
@@ -260,7 +262,7 @@ void run_compiled_each(Run& run, const Statement& statement) {
     Run pass(&table, &created, front.get());
     for (std::size_t i = 0; i < count; ++i) {
         element.bind(is_string ? new_ref(make_string(std::string(1, text[i]))) : items[i]);
-        run_compiled_pass(pass, body_statements);
+        run_compiled_pass(pass, split_inner(block));
         if (propagate_end(run, pass)) return;
         if (created.data) created.clear();
     }

@@ -61,9 +61,12 @@ void run_add(Run& run, const Statement& statement) {
 void run_index(Run& run, const Statement& statement) {
     require_operands(statement, 3, "index list position variable");
     ValueRef source = bound_operand(run, *statement.words[1], "index");
+    // The tag decides before the position is evaluated, which may change the
+    // source in place; the element is then taken from the source as it is.
+    bool is_list = source->type() == Tag::List;
     std::int64_t position = position_operand(run, *statement.words[2]);
     ValueRef result;
-    if (source->type() == Tag::List) {
+    if (is_list) {
         result = source->items()[checked_position(position, source->items().size(), "list")];
     } else {
         std::size_t at = checked_position(position, source->text().size(), "text");
