@@ -1,5 +1,7 @@
 // builtins/eval_builtin.cpp — the eval builtin: evaluates a text as one expression,
-// either with the caller's variables or with only the names of a bindings list.
+// either with the names its call table holds (the caller's variables and the
+// GlobalTable entries, or only the names of the call's pass-list) or with only
+// the names of a bindings list.
 #include <string>
 
 #include "base/error.h"
@@ -30,7 +32,7 @@ Value eval(VariableTable& table) {
         VariableTable names = bindings_table(*bindings);
         return evaluate_expression(code, View{&names, nullptr, false}, true);
     }
-    return evaluate_expression(code, View{&table, nullptr, true}, true);
+    return evaluate_expression(code, View{&table, nullptr, g_call_table_has_globals}, true);
 }
 
 const BuiltinEntry entries[] = {

@@ -73,9 +73,10 @@ Value set_arg_map(VariableTable& table) {
 
 // Two lists: the visible names as new strings and their Values themselves, in
 // ascending byte order. The call table leaves the GlobalTable entries implicit,
-// so they are merged in under it.
+// so they are merged in under it, unless the call passed only the names of
+// its pass-list.
 Value get_vars(VariableTable& table) {
-    VariableTable visible = merge_tables(global_table(), table);
+    VariableTable visible = g_call_table_has_globals ? merge_tables(global_table(), table) : table;
     auto order = ordered_bindings(visible);
     RefVector names;
     RefVector values;

@@ -35,26 +35,36 @@ std::vector<std::string_view> split_at_dollar(std::string_view text) {
 }
 
 // Joins pieces with a "$" before each, then drops `head` leading bytes and the
-// last byte, and splits the result. When the pieces stand side by side in the
-// call token, the result is a stretch of it, split in place.
-Ref<StatementList> reassemble(const Token& call, const std::vector<std::string_view>& pieces, std::size_t head) {
+// last byte. When the pieces stand side by side in the call token, the result
+// is a stretch of it.
+CallText reassemble(const std::vector<std::string_view>& pieces, std::size_t head) {
     std::size_t joined_size = 0;
     bool side_by_side = true;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         joined_size += 1 + pieces[i].size();
         if (i > 0 && pieces[i].data() != pieces[i - 1].data() + pieces[i - 1].size() + 1) side_by_side = false;
     }
-    if (joined_size <= head) return split_source("");
+    CallText text;
+    if (joined_size <= head) return text;
     if (side_by_side) {
-        std::string_view stretch(pieces.front().data() - 1 + head, joined_size - head - 1);
-        return split_region(*call.source, stretch);
+        text.stretch = std::string_view(pieces.front().data() - 1 + head, joined_size - head - 1);
+        return text;
     }
     std::string joined;
     for (std::string_view piece : pieces) {
         joined += '$';
         joined += piece;
     }
-    return split_source(std::string_view(joined).substr(head, joined_size - head - 1));
+    text.joined = joined.substr(head, joined_size - head - 1);
+    text.is_joined = true;
+    return text;
+}
+
+// A stretch of the call token is split in place.
+Ref<StatementList> split_call_text(const CallShape& shape, const CallText& text) {
+    if (text.is_joined) return split_source(text.joined);
+    if (text.stretch.empty()) return split_source("");
+    return split_region(*shape.callee.source, text.stretch);
 }
 
 bool is_blank_text(const StatementList& list) {
@@ -75,15 +85,11 @@ Ref<CallShape> shape_call(const Token& call) {
     }
     if (!argument_pieces.empty()) {
         shape->has_arguments = true;
-        shape->arguments = reassemble(call, argument_pieces, 2);
-        shape->arguments_empty = is_blank_text(*shape->arguments);
-        if (!shape->arguments_empty) {
-            shape->argument_count = static_cast<std::uint32_t>(shape->arguments->statements.front().tokens.size());
-        }
+        shape->argument_text = reassemble(argument_pieces, 2);
     }
     if (!pass_pieces.empty()) {
         shape->has_pass_list = true;
-        shape->pass_list = reassemble(call, pass_pieces, 3);
+        shape->pass_text = reassemble(pass_pieces, 3);
     }
     return shape;
 }
@@ -93,12 +99,17 @@ const CallShape& call_shape(const Token& call) {
     return *call.call_shape;
 }
 
+const StatementList& pass_list(const CallShape& shape) {
+    if (!shape.pass_list) shape.pass_list = split_call_text(shape, shape.pass_text);
+    return *shape.pass_list;
+}
+
 // Evaluates the arguments left to right into new Values entered in the call
 // table under their argument names. The call table may already hold the
 // caller's names: evaluation cannot rebind them, so the order does not show.
 void bind_arguments(VariableTable& call_table, const CallShape& shape, const Value& callee, const View& view) {
     if (!shape.has_arguments || shape.arguments_empty) return;
-    const auto& tokens = shape.arguments->statements.front().tokens;
+    const auto& tokens = call_arguments(shape).statements.front().tokens;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         // An argument read in place is copied before the next one runs.
         ValueRef argument = g_compiled_form ? evaluate_compiled_ref(compiled_expression(tokens[i]), view, true)
@@ -107,13 +118,14 @@ void bind_arguments(VariableTable& call_table, const CallShape& shape, const Val
     }
 }
 
-VariableTable pass_table(const CallShape& shape, const View& view) {
-    VariableTable passed;
-    for (const Token& name : shape.pass_list->statements.front().tokens) {
+// The caller's Values of the pass-list's names that it holds, entered where
+// no argument has its name: the arguments replace them.
+void enter_passed(VariableTable& call_table, const CallShape& shape, const View& view) {
+    for (const Token& name : pass_list(shape).statements.front().tokens) {
         Name interned = token_name(name);
-        if (const ValueRef* ref = view.find_ref(interned)) passed.set(interned, *ref);
+        if (call_table.find_ref(interned)) continue;
+        if (const ValueRef* ref = view.find_ref(interned)) call_table.set(interned, *ref);
     }
-    return passed;
 }
 
 // The statements of a class body, split once per text: the scaffold's memo is
@@ -153,9 +165,28 @@ Value instantiate(const Value& scaffold, VariableTable& call_table) {
     return *object;
 }
 
+// The builtin being run and what its call table holds, set around a native
+// call and put back after it.
+struct RunningNative {
+    NativeFunction outer = g_running_native;
+    bool outer_has_globals = g_call_table_has_globals;
+    RunningNative(NativeFunction native, bool has_globals) {
+        g_running_native = native;
+        g_call_table_has_globals = has_globals;
+    }
+    ~RunningNative() {
+        g_running_native = outer;
+        g_call_table_has_globals = outer_has_globals;
+    }
+    RunningNative(const RunningNative&) = delete;
+    RunningNative& operator=(const RunningNative&) = delete;
+};
+
 // The callee may be a variable's Value read in place: what the run needs of
-// it is taken before the body can change it.
-Value dispatch(const Value& callee, VariableTable& call_table) {
+// it is taken before the body can change it. A function's body run enters
+// the GlobalTable on top of the call table; a builtin's call table holds it
+// only when the call gave no pass-list.
+Value dispatch(const Value& callee, VariableTable& call_table, bool has_pass_list) {
     switch (callee.type()) {
     case Tag::Func: {
         SharedText body = callee.text();
@@ -163,11 +194,8 @@ Value dispatch(const Value& callee, VariableTable& call_table) {
     }
     case Tag::Scaffold: return instantiate(callee, call_table);
     case Tag::Cfunc: {
-        NativeFunction outer = g_running_native;
-        g_running_native = callee.native();
-        Value result = callee.native()(call_table);
-        g_running_native = outer;
-        return result;
+        RunningNative running(callee.native(), !has_pass_list);
+        return callee.native()(call_table);
     }
     default: return Value();
     }
@@ -177,13 +205,18 @@ Value dispatch(const Value& callee, VariableTable& call_table) {
 // argument entered, then `self`; the callee is the caller's own copy, or a
 // variable's Value that no argument can change.
 Value call_with_table(const CallShape& shape, const Value& callee, const View& view) {
-    VariableTable call_table =
-        shape.has_pass_list ? pass_table(shape, view)
-                            : materialise_view(view, argument_count(shape) + (callee.is_method() ? 1 : 0));
-    bind_arguments(call_table, shape, callee, view);
+    if (shape.has_arguments) call_arguments(shape);  // the callee is evaluated: its arguments are split now
+    VariableTable call_table;
+    if (shape.has_pass_list) {
+        bind_arguments(call_table, shape, callee, view);
+        enter_passed(call_table, shape, view);
+    } else {
+        call_table = materialise_view(view, argument_count(shape) + (callee.is_method() ? 1 : 0));
+        bind_arguments(call_table, shape, callee, view);
+    }
     if (callee.is_method() && callee.owner()) call_table.set(self_name(), ValueRef(callee.owner()));
     try {
-        return dispatch(callee, call_table);
+        return dispatch(callee, call_table, shape.has_pass_list);
     } catch (VelkError& error) {
         note_leaving_call(error.trace);
         throw;
@@ -207,6 +240,15 @@ Value call_with_table(const CallShape& shape, const Value& callee, const View& v
 }
 
 }  // namespace
+
+const StatementList& split_call_arguments(const CallShape& shape) {
+    Ref<StatementList> list = split_call_text(shape, shape.argument_text);
+    shape.arguments_empty = is_blank_text(*list);
+    if (!shape.arguments_empty) shape.argument_count = static_cast<std::uint32_t>(list->statements.front().tokens.size());
+    shape.arguments = std::move(list);
+    shape.arguments_split = true;
+    return *shape.arguments;
+}
 
 void call_compiled_checked(const CompiledCall& call, const View& view, Value& result) {
     // The usual callee, a variable holding a function, is read without an

@@ -45,10 +45,14 @@ std::unique_ptr<CompiledCall> compile_call_parts(const CallShape& shape) {
     call->shape = &shape;
     call->callee = &compiled_expression(shape.callee);
     if (call->callee->single) call->callee_operand = &call->callee->passes.front().operand;
-    std::size_t arguments = argument_count(shape);
+    // The arguments are compiled ahead, which splits their text: a text that
+    // does not split waits until the call is made, whose callee comes first.
+    std::size_t arguments = 0;
     try {
+        if (shape.has_arguments) call_arguments(shape);
+        arguments = argument_count(shape);
         for (std::size_t i = 0; i < arguments; ++i) {
-            const CompiledExpression& argument = compiled_expression(shape.arguments->statements.front().tokens[i]);
+            const CompiledExpression& argument = compiled_expression(call_arguments(shape).statements.front().tokens[i]);
             call->arguments.push_back(&argument);
             call->arguments_may_run_code = call->arguments_may_run_code || argument.may_run_code;
         }
@@ -62,7 +66,10 @@ std::unique_ptr<CompiledCall> compile_call_parts(const CallShape& shape) {
         call->arguments_may_run_code = true;
     }
     for (std::size_t i = 0; i < arguments && i < Front::capacity; ++i) call->plain_names[i] = argument_name(static_cast<int>(i));
-    if (!shape.has_pass_list && arguments <= Front::capacity) call->front_room = static_cast<int>(Front::capacity - arguments);
+    bool arguments_known = !shape.has_arguments || shape.arguments_split;
+    if (arguments_known && !shape.has_pass_list && arguments <= Front::capacity) {
+        call->front_room = static_cast<int>(Front::capacity - arguments);
+    }
     return call;
 }
 

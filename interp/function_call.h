@@ -39,6 +39,14 @@ inline const CompiledCall& compiled_call(const CallShape& shape) {
     return compile_call(shape);
 }
 
+// The call's argument list, split the first time the call needs it (the
+// callee evaluated); raises the splitter's error then.
+const StatementList& split_call_arguments(const CallShape& shape);
+inline const StatementList& call_arguments(const CallShape& shape) {
+    if (shape.arguments_split) return *shape.arguments;
+    return split_call_arguments(shape);
+}
+// The number of arguments, once the argument list is split.
 inline std::size_t argument_count(const CallShape& shape) { return shape.argument_count; }
 // The name the index-th argument binds: the callee's parameter name, else
 // arg0, arg1, ...; raises when the callee names fewer parameters.
@@ -73,7 +81,7 @@ inline void enter_in_front(Front& front, Name name, ValueRef value) {
 // compiled, else compiled now (which raises where evaluating would).
 inline const CompiledExpression& argument_expression(const CompiledCall& call, std::size_t i) {
     if (call.arguments_compiled) return *call.arguments[i];
-    return compiled_expression(call.shape->arguments->statements.front().tokens[i]);
+    return compiled_expression(call_arguments(*call.shape).statements.front().tokens[i]);
 }
 
 // The callee's front: the arguments, evaluated left to right in the caller's

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/memo_slot.h"
@@ -83,16 +84,35 @@ struct StatementList : RefCounted {
     std::uint32_t trailing_empties = 0;
 };
 
-// A call token cut at its "$" bytes: the callee expression, the split argument
-// list and the split pass-list, each present or not.
+// A text cut from a call token, its argument text or its pass-list text: a
+// stretch of the token when its pieces stand side by side there (or empty),
+// else the pieces joined.
+struct CallText {
+    std::string_view stretch;
+    std::string joined;
+    bool is_joined = false;
+
+    std::string_view text() const { return is_joined ? std::string_view(joined) : stretch; }
+};
+
+// A call token cut at its "$" bytes: the callee expression, the argument text
+// and the pass-list text, each present or not. The two texts are split when
+// the call first needs them, which is when the language splits them: the
+// argument text once the callee is evaluated, the pass-list text once the
+// arguments are; a split that fails raises the splitter's error then.
 struct CallShape : RefCounted {
     Token callee;  // a view into the call token's own text
     bool has_arguments = false;
-    bool arguments_empty = false;  // "$f$()": an empty argument text passes nothing
-    Ref<StatementList> arguments;
-    std::uint32_t argument_count = 0;  // the tokens of the argument list, or 0 when it passes nothing
     bool has_pass_list = false;
-    Ref<StatementList> pass_list;
+    CallText argument_text;
+    CallText pass_text;
+    // Made by the first split of the argument text.
+    mutable bool arguments_split = false;
+    mutable bool arguments_empty = false;  // "$f$()": an empty argument text passes nothing
+    mutable Ref<StatementList> arguments;
+    mutable std::uint32_t argument_count = 0;  // the tokens of the argument list, or 0 when it passes nothing
+    // Made by the first split of the pass-list text.
+    mutable Ref<StatementList> pass_list;
     // Memo: the call's compiled form, made by the interpreter.
     mutable MemoSlot compiled;
 };

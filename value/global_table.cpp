@@ -4,6 +4,7 @@
 #include <vector>
 
 NativeFunction g_running_native = nullptr;
+bool g_call_table_has_globals = true;
 
 namespace {
 

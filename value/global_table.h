@@ -16,3 +16,7 @@ void enter_global(std::string_view name, Value value);
 // The builtin being run (set by the caller around each native call), used
 // only to name it in error messages.
 extern NativeFunction g_running_native;
+// Whether the running builtin's call table holds the GlobalTable entries,
+// which it leaves implicit (set by the caller around each native call):
+// not when the call gave a pass-list, whose names are all the table holds.
+extern bool g_call_table_has_globals;
