@@ -204,6 +204,20 @@ void run_call_statement(Run& run, const Statement& statement, const StatementPla
 void run_incomplete_statement(Run&, const Statement& statement, const StatementPlan&) {
     raise_incomplete_assignment(statement);
 }
+// An assignment whose value did not compile (its text does not split, or
+// nests too deep) runs the plain steps: the target is resolved before the
+// value's compiling raises again.
+void run_uncompiled_assignment(Run& run, const Statement& statement, const StatementPlan&) {
+    run_assignment(run, statement);
+}
+const CompiledExpression* compiled_or_null(const Token& token) {
+    try {
+        return &compiled_expression(token);
+    } catch (const ParseError&) {
+    } catch (const VelkError&) {
+    }
+    return nullptr;
+}
 
 StatementRunner assignment_runner(const Statement& statement, Op op) {
     bool update = statement.words[1]->text.size() > 1;
@@ -247,10 +261,11 @@ const StatementPlan& make_statement_plan(const Statement& statement) {
         plan->run = run_call_statement;
     } else if (words.size() < 3) {
         plan->run = run_incomplete_statement;
-    } else {
-        plan->value = &compiled_expression(*words[2]);
+    } else if ((plan->value = compiled_or_null(*words[2]))) {
         plan->op = operator_of(words[1]->text.substr(0, 1));
         plan->run = assignment_runner(statement, plan->op);
+    } else {
+        plan->run = run_uncompiled_assignment;
     }
     return statement.compiled.put(plan.release());
 }
