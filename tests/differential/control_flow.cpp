@@ -115,3 +115,28 @@ void Generator::block_operand() {
     v.len = kUnbounded;
     declare(v);
 }
+
+// A body that never runs is never split, so its text may hold what the
+// splitter refuses: an open quote, or an argument text with one. It stands
+// where the body of a statement whose condition fails, or of an each
+// without elements, or of a function never called does.
+void Generator::never_run_block() {
+    // Quotes are not counted inside the braces or in any parentheses around
+    // the block, so the text around it still splits.
+    Block block = {Stmt::line(rng_.pick(std::vector<std::string>{
+        "x = \"never closed", "y = 'open", "$print$(\"a)", "z = (1 + \"b)", "$nosuch$(1 'c)"}))};
+    bool may_bind = !ctx_.until_run && ctx_.where != Where::ClassBody && ctx_.where != Where::Method;
+    switch (rng_.between(0, may_bind ? 5 : 3)) {
+    case 0: emit(Stmt::block("compare (0) {", std::move(block))); break;
+    case 1: emit(Stmt::block("until (0) {", std::move(block))); break;
+    case 2: emit(Stmt::block("each 0 {", std::move(block))); break;
+    case 3: emit(Stmt::block("each \"\" {", std::move(block))); break;
+    case 4: {
+        std::string none = fresh("ls");
+        emit(Stmt::line("list " + none));
+        emit(Stmt::block("each " + none + " {", std::move(block)));
+        break;
+    }
+    default: emit(Stmt::block(fresh("nv") + " = {", std::move(block))); break;
+    }
+}

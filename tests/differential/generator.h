@@ -75,6 +75,7 @@ private:
     void until_loop();
     void each_loop();
     void block_operand();
+    void never_run_block();
 
     // scope_probes.cpp
     void scope_probe();
@@ -106,6 +107,7 @@ private:
     void also_statement();
     void read_input();
     void getvars_statement();
+    void builtin_with_pass_list();
     void list_text();
     void deliberate_error();
 

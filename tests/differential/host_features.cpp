@@ -223,6 +223,52 @@ void Generator::getvars_statement() {
     declare(Var{pos, Ty::Int});
 }
 
+// A builtin called with a pass-list sees only the listed names and its
+// arguments: _getvars lists them, eval reads them and no builtin name (a
+// block run inside eval still sees the builtins, as every block run does).
+void Generator::builtin_with_pass_list() {
+    std::vector<const Var*> candidates;
+    for (Ty type : {Ty::Int, Ty::Float, Ty::Str, Ty::List, Ty::Func}) {
+        for (const Var* v : visible(type)) candidates.push_back(v);
+    }
+    std::string names;
+    for (int i = rng_.between(0, 3); i > 0; --i) {
+        const Var* v = candidates.empty() || rng_.chance(15) ? nullptr : rng_.pick(candidates);
+        if (v) note_read(*v);
+        names += (names.empty() ? "" : " ") + (v ? v->name : std::string("nosuchname"));
+    }
+    std::string result = fresh("pb");
+    switch (rng_.between(0, 3)) {
+    case 0: {
+        std::string found = fresh("gn");
+        std::string arguments = rng_.chance(40) ? "$(" + int_literal() + " " + string_literal().text + ")" : "";
+        emit(Stmt::line(result + " = $_getvars" + arguments + "$L(" + names + ")"));
+        emit(Stmt::line("index " + result + " 0 " + found));
+        emit(Stmt::line("$print$(" + found + ")"));
+        return;
+    }
+    case 1: {
+        const Var* a = pick_var(Ty::Int);
+        const Var* b = pick_var(Ty::Int);
+        if (!a || !b) return;
+        emit(Stmt::line(result + " = $eval$(\"(" + a->name + " - " + b->name + " * 3)\")$L(" + a->name + " " + b->name +
+                        (names.empty() ? "" : " " + names) + ")"));
+        break;
+    }
+    case 2: {
+        const Var* a = pick_var(Ty::Int);
+        if (!a) return;
+        emit(Stmt::line(result + " = $eval$(\"({ end $str$((" + a->name + " + 1)) })\")$L(" + a->name + ")"));
+        break;
+    }
+    default: {
+        std::string builtin = rng_.pick(std::vector<std::string>{"size", "typeof", "str"});
+        emit(Stmt::line(result + " = $" + builtin + "$(" + text_value(1).text + ")$L(" + names + ")"));
+    }
+    }
+    emit(Stmt::line("$print$(" + result + ")"));
+}
+
 void Generator::list_text() {
     switch (rng_.between(0, 3)) {
     case 0: {
@@ -242,7 +288,7 @@ void Generator::list_text() {
             switch (rng_.between(0, 3)) {
             case 0: item = int_literal(); break;
             case 1: item = std::to_string(rng_.between(-9, 9)) + "." + std::to_string(rng_.between(1, 9)); break;
-            case 2: item = "\"" + safe_word(6) + "\""; break;
+            case 2: item = std::string(1, '"') + safe_word(6) + "\""; break;
             default: item = "{end " + std::to_string(rng_.between(0, 9)) + "}"; break;
             }
             emit(Stmt::line("add " + (rng_.chance(70) ? name : inner) + " " + item));
@@ -271,7 +317,7 @@ void Generator::list_text() {
 void Generator::deliberate_error() {
     ended_ = true;
     program_.ends_in_error = true;
-    switch (rng_.between(0, 8)) {
+    switch (rng_.between(0, 12)) {
     case 0: emit(Stmt::line("$print$((" + int_value(1).text + " + undefinedname))")); break;
     case 1: emit(Stmt::line("x = (1 + no.such)")); break;
     case 2: emit(Stmt::line("$_base64decode$(\"" + rng_.pick(std::vector<std::string>{"abc", "A===", "YW=j", "a b="}) + "\")")); break;
@@ -280,6 +326,13 @@ void Generator::deliberate_error() {
     case 5: emit(Stmt::line("$print$($int$(\"abc\"))")); break;
     case 6: emit(Stmt::line("$print$((\"abc\" < 1))")); break;
     case 7: emit(Stmt::line("q = $_readbinfile$(\"missing.bin\")")); break;
+    // The callee comes before the argument text is split, the arguments
+    // before the pass-list is; a builtin called with a pass-list sees no
+    // builtin.
+    case 8: emit(Stmt::line("$undefinedfn$(1 \"x)")); break;
+    case 9: emit(Stmt::line("$print$($print$(\"arguments first\"))$L(a \"b)")); break;
+    case 10: emit(Stmt::line("$print$((1 + undefinedname))$L(a 'b)")); break;
+    case 11: emit(Stmt::line("q = $eval$(\"$size$('ab')\")$L()")); break;
     default: emit(Stmt::line("$print$(\"unclosed)")); break;
     }
 }

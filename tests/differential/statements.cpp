@@ -43,6 +43,8 @@ void Generator::statement() {
         main_level ? 1 : 0,       // 27 block operand
         fn ? 2 : 0,               // 28 end
         top ? 2 : 0,              // 29 scoping probes
+        1,                        // 30 a body that never runs, holding text that does not split
+        main_level && !ctx_.until_run ? 2 : 0,  // 31 a builtin called with a pass-list
     };
     switch (rng_.weighted(weights)) {
     case 0: new_variable(); break;
@@ -74,7 +76,9 @@ void Generator::statement() {
     case 26: list_text(); break;
     case 27: block_operand(); break;
     case 28: end_statement(); break;
-    default: scope_probe(); break;
+    case 29: scope_probe(); break;
+    case 30: never_run_block(); break;
+    default: builtin_with_pass_list(); break;
     }
 }
 
