@@ -198,29 +198,53 @@ inline bool held_truth(const HeldCondition& held) {
 // is still a snapshot of it and serves the next pass as it is, GlobalTable
 // names already dropped (dropping them would have made it a table of its
 // own). A pass that does not end leaves no result, so one Run serves every
-// pass. The body is split when the condition first holds.
-void run_compiled_until(Run& run, const Token& condition, const Token& block) {
-    check_stack_depth();
-    VariableTable table = block_table(run);
-    FrontCopy front(run);  // a snapshot too: made anew for a pass after one that rebound in it
-    const CompiledExpression& compiled_condition = compiled_expression(condition);
-    VariableTable snapshot = table;
-    Run pass(&snapshot, &table, front.get());
-    drop_global_names(snapshot);
-    HeldCondition held;
-    bool is_held = hold_condition(compiled_condition, run.view(), held);
-    while (is_held ? held_truth(held) : compiled_truth(compiled_condition, run.view())) {
+// pass.
+struct UntilPasses {
+    Run& run;
+    VariableTable table;
+    FrontCopy front;  // a snapshot too: made anew for a pass after one that rebound in it
+    VariableTable snapshot;
+    Run pass;
+
+    explicit UntilPasses(Run& enclosing)
+        : run(enclosing), table(block_table(enclosing)), front(enclosing), snapshot(table),
+          pass(&snapshot, &table, front.get()) {
+        drop_global_names(snapshot);
+    }
+    // One pass of the body; true when an `end` in it ended the loop.
+    [[gnu::always_inline]] bool run_one(const StatementList& body) {
         if (snapshot.data != table.data) {
             snapshot = table;
             drop_global_names(snapshot);
         }
         if (front.front && front.front->changed) front.front->reset(*run.front());
-        const StatementList& body = split_inner(block);
         count_block_run();
         BlockDepth depth;
         run_worded_statements(pass, body);
-        if (propagate_end(run, pass)) return;
+        return propagate_end(run, pass);
     }
+};
+
+// The passes while the condition holds; the body is split when it first
+// holds.
+template <typename Holds>
+[[gnu::always_inline]] inline void run_until_passes(UntilPasses& loop, const Token& block, Holds holds) {
+    if (!holds()) return;
+    const StatementList& body = split_inner(block);
+    do {
+        if (loop.run_one(body)) return;
+    } while (holds());
+}
+
+void run_compiled_until(Run& run, const Token& condition, const Token& block) {
+    check_stack_depth();
+    UntilPasses loop(run);
+    const CompiledExpression& compiled_condition = compiled_expression(condition);
+    HeldCondition held;
+    if (hold_condition(compiled_condition, run.view(), held)) {
+        return run_until_passes(loop, block, [held] { return held_truth(held); });
+    }
+    run_until_passes(loop, block, [&] { return compiled_truth(compiled_condition, run.view()); });
 }
 
 }  // namespace
@@ -241,8 +265,8 @@ namespace {
 
 // The compiled each: the sequence is held as it stands (copy-on-write keeps
 // it so when the body changes the list), not copied, and a string's one-byte
-// elements are made as they are reached. The body is split for the first
-// element.
+// elements are made as they are reached. The body is split when there is a
+// first element.
 void run_compiled_each(Run& run, const Statement& statement) {
     Value scratch;
     const Value& collection = evaluate_compiled(compiled_expression(*statement.words[1]), run.view(), true, scratch);
@@ -260,9 +284,11 @@ void run_compiled_each(Run& run, const Statement& statement) {
     // A pass that does not end leaves no result, so one Run serves them all.
     VariableTable created;
     Run pass(&table, &created, front.get());
+    if (count == 0) return;
+    const StatementList& body = split_inner(block);
     for (std::size_t i = 0; i < count; ++i) {
         element.bind(is_string ? new_ref(make_string(std::string(1, text[i]))) : items[i]);
-        run_compiled_pass(pass, split_inner(block));
+        run_compiled_pass(pass, body);
         if (propagate_end(run, pass)) return;
         if (created.data) created.clear();
     }
