@@ -22,7 +22,7 @@ trap 'rm -rf "$scratch"' EXIT
 top_functions() {
     sed -E "s/\(anonymous namespace\)/{anonymous}/g; s/\(([A-Za-z_:]+)\)(-?[0-9]+)/\1\2/g; s/%\) +[^:]*:void /%) ???:/" |
         sed -nE "s/^ *[0-9,]+ +\( *([0-9.]+)%\) +[^:]*:(.*) \[[^]]*\]$/\1 \2/p" |
-        sed -E "s/^([0-9.]+) ([^(]*)\(.*\)('[0-9]+)?( \[clone [^]]*\])?$/\1 \2/" |
+        sed -E "s/^([0-9.]+) ([^(]*)\(.*\)( const)?('[0-9]+)?( \[clone [^]]*\])?$/\1 \2/" |
         awk '{ share = $1; $1 = ""; sub(/^ /, ""); total[$0] += share }
             END { for (name in total) printf "%6.2f%%  %s\n", total[name], name }' |
         sort -rn | awk -v top="$top" 'NR <= top'
