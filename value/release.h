@@ -8,7 +8,9 @@
 // off the host stack. The item vector and the member table release their
 // Values normally up to a small nesting depth; deeper ones are set aside and
 // released by the outermost release, one after the other, so the stack depth
-// stays bounded whatever the shape. Only the destructors of ItemData and
+// stays bounded whatever the shape. Setting aside allocates nothing (a
+// destructor that ran out of memory there would end the process): what is set
+// aside waits in the storage of the record that held it. Only the destructors of ItemData and
 // TableData call these, so freeing a Value that holds neither costs nothing more.
 #pragma once
 #include <vector>

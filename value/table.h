@@ -29,7 +29,9 @@ inline std::uint64_t new_table_stamp() { return ++g_last_table_stamp; }
 
 struct TableData : RefCounted {
     static void* operator new(std::size_t size) { return small_allocate(size); }
-    static void operator delete(void* block) { small_free(block, sizeof(TableData)); }
+    // value/release.cpp: the storage of a table whose members were set aside
+    // holds them until they are released.
+    static void operator delete(void* block);
 
     BindingVector entries;  // sorted by name address
     std::uint64_t name_bits = 0;    // the bits of every name entered (and perhaps some no longer held)

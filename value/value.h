@@ -67,6 +67,10 @@ struct ItemData : RefCounted {
     ItemData() = default;
     ItemData(const ItemData&) = default;
     ~ItemData();  // value/release.cpp: frees nested items in bounded stack depth
+    // value/release.cpp: the storage of a record whose items were set aside
+    // holds them until they are released.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block);
 };
 
 struct ItemList {

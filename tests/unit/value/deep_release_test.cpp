@@ -1,16 +1,30 @@
 // tests/unit/value/deep_release_test.cpp — freeing deeply nested Values runs in
 // bounded stack depth: each structure is built and dropped on a thread whose
-// stack holds only a few thousand nested destructor frames. Also the largest
+// stack holds only a few thousand nested destructor frames; and it asks for
+// no memory, so it also works while memory has run out. Also the largest
 // allocation of the run limits for the string operators.
 #include <gtest/gtest.h>
 #include <pthread.h>
 
+#include <cstdlib>
 #include <functional>
 #include <new>
 
 #include "base/run_limits.h"
 #include "value/operators.h"
 #include "value/value.h"
+
+// While set, every allocation through operator new fails, as it does once
+// memory has run out.
+bool g_memory_refused = false;
+
+void* operator new(std::size_t size) {
+    if (g_memory_refused) throw std::bad_alloc();
+    if (void* block = std::malloc(size ? size : 1)) return block;
+    throw std::bad_alloc();
+}
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
 
 namespace {
 
@@ -30,6 +44,24 @@ void on_small_stack(std::function<void()> work) {
     ASSERT_EQ(pthread_create(&thread, &attributes, body, &work), 0);
     pthread_join(thread, nullptr);
     pthread_attr_destroy(&attributes);
+}
+
+// First of the file, so that no earlier release has left room behind.
+TEST(DeepRelease, NestedListsAndObjectsFreeWhileMemoryIsRefused) {
+    Name inner_name = intern_name("inner");
+    ValueRef list = new_ref(make_list({}));
+    ValueRef object = make_ref<Value>(Tag::Scaffold);
+    for (int i = 0; i < kLevels; ++i) {
+        list = new_ref(make_list({list, object}));
+        ValueRef outer = make_ref<Value>(Tag::Scaffold);
+        outer->attributes_to_change().set(inner_name, object);
+        object = outer;
+    }
+    object = nullptr;
+    g_memory_refused = true;
+    list = nullptr;  // every level past the depth limit is set aside
+    g_memory_refused = false;
+    SUCCEED();
 }
 
 TEST(DeepRelease, NestedListsFreeWithoutRecursion) {
