@@ -17,6 +17,11 @@ extern void (*g_run_budget_hook)();
 // The largest single buffer (in bytes) that the value-building code may ask for.
 extern std::size_t g_largest_allocation;
 
+// The most bytes one whole-file read gives: byte counts are signed 32-bit. A
+// file that holds or gives more (a device such as /dev/zero never ends) is an
+// error instead of a read until memory runs out.
+constexpr std::size_t kLargestFileRead = 2147483647;
+
 // The default hook: raises "run budget spent" (an Error).
 [[noreturn]] void raise_run_budget_spent();
 // Throws std::bad_alloc, which ends a run with the orderly "out of memory".

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr std::int64_t kLargestByteFile = 2147483647;  // byte counts are signed 32-bit
 constexpr std::size_t kPrefaultFrom = std::size_t(1) << 20;
 
 // Gives `buffer` `size` zero bytes. For big files the fresh memory is faulted
@@ -36,15 +36,23 @@ void make_room(std::string& buffer, std::size_t size) {
     buffer.resize(size);
 }
 
+[[noreturn]] void raise_too_large(const std::string& path) {
+    raise_error("cannot read file '" + path + "': more than " + std::to_string(kLargestFileRead) + " bytes");
+}
+
 // Reads from `fd` until its end into `content`, starting with room for
-// `expected` bytes. False on a read failure.
-bool read_to_end(int fd, std::size_t expected, std::string& content) {
+// `expected` bytes. False on a read failure; more than kLargestFileRead bytes
+// are an error.
+bool read_to_end(int fd, std::size_t expected, std::string& content, const std::string& path) {
+    if (expected > kLargestFileRead) raise_too_large(path);
     make_room(content, expected + 1);  // one spare byte, so the final read sees the end without growing
     std::size_t used = 0;
     while (true) {
         if (used == content.size()) {
-            check_allocation(content.size(), content.size());
-            content.resize(content.size() * 2);
+            if (used > kLargestFileRead) raise_too_large(path);
+            std::size_t grown = std::min(content.size() * 2, kLargestFileRead + 1);
+            check_allocation(grown);
+            content.resize(grown);
         }
         ssize_t got = ::read(fd, content.data() + used, content.size() - used);
         if (got < 0 && errno == EINTR) continue;
@@ -80,7 +88,7 @@ Value readfile_builtin(VariableTable& table) {
     if (!file.is_open()) return make_string(std::move(content));
     struct stat info;
     std::size_t expected = ::fstat(file.fd, &info) == 0 && S_ISREG(info.st_mode) ? std::size_t(info.st_size) : 0;
-    if (!read_to_end(file.fd, expected, content)) content.clear();
+    if (!read_to_end(file.fd, expected, content, path)) content.clear();
     if (!content.empty() && content.back() == '\n') content.pop_back();
     return make_string(std::move(content));
 }
@@ -95,7 +103,7 @@ Value readbinfile_builtin(VariableTable& table) {
     if (!usable_path(path) || ::stat(path.c_str(), &info) != 0) raise_host_error("read file", path, errno);
     if (S_ISDIR(info.st_mode)) raise_host_error("read file", path, EISDIR);
     if (!S_ISREG(info.st_mode)) raise_error("cannot read file '" + path + "': not a regular file");
-    if (info.st_size > kLargestByteFile) {
+    if (static_cast<std::uint64_t>(info.st_size) > kLargestFileRead) {
         raise_error("cannot read file '" + path + "': file of " + std::to_string(info.st_size) +
                     " bytes is too large (at most 2147483647)");
     }

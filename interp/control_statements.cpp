@@ -1,5 +1,6 @@
 // interp/control_statements.cpp — compare, until and each: their block tables,
 // their body runs and how an `end` inside a body leaves the enclosing block.
+#include <new>
 #include <optional>
 
 #include "base/error.h"
@@ -103,6 +104,8 @@ bool block_sees_run_view(const Run& run) {
     } catch (VelkError& error) {
         note_statement(error.trace, statement);
         throw;
+    } catch (const std::bad_alloc&) {
+        raise_out_of_memory(statement);
     }
 }
 

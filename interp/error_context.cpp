@@ -107,6 +107,13 @@ void note_statement(ErrorTrace& trace, const Statement& statement) {
 
 void note_leaving_call(ErrorTrace& trace) { trace.left_a_call = true; }
 
+void raise_out_of_memory(const Statement& statement) {
+    VelkError error{ErrorKind::Error, "out of memory"};
+    note_statement(error.trace, statement);
+    prepare_to_unwind();
+    throw error;
+}
+
 namespace {
 
 // Words for an operator whose operand text failed to read as a number.

@@ -20,6 +20,9 @@
 
 void note_statement(ErrorTrace& trace, const Statement& statement);
 void note_leaving_call(ErrorTrace& trace);
+// Memory ran out while the statement ran: raises "out of memory" as an error
+// with its place, so it travels out as every other error does.
+[[noreturn]] void raise_out_of_memory(const Statement& statement);
 
 // Words for an operand that no form accepts and that failed to read as a
 // number: a name not visible here (with a visible name of similar spelling,

@@ -3,6 +3,7 @@
 
 #include <iterator>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "base/error.h"
@@ -285,6 +286,8 @@ void run_listed_statement(Run& run, const Statement& statement) {
     } catch (VelkError& error) {
         note_statement(error.trace, statement);
         throw;
+    } catch (const std::bad_alloc&) {
+        raise_out_of_memory(statement);
     }
 }
 

@@ -9,6 +9,7 @@
 // start (the globals are entered on top), and when one table is passed as both
 // shared and created, the shared side is a snapshot whose rebindings are lost.
 #pragma once
+#include <new>
 #include <optional>
 
 #include "base/error.h"
@@ -136,6 +137,8 @@ void check_before_statements(Run& run, std::uint32_t count);
         } catch (VelkError& error) {
             note_statement(error.trace, *worded.statement);
             throw;
+        } catch (const std::bad_alloc&) {
+            raise_out_of_memory(*worded.statement);
         }
         if (run.ended) return;
     }

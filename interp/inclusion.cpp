@@ -6,6 +6,7 @@
 
 #include "base/error.h"
 #include "base/output.h"
+#include "base/run_limits.h"
 #include "interp/builtin_shell.h"
 #include "interp/error_context.h"
 #include "interp/evaluate.h"
@@ -43,7 +44,13 @@ std::string read_included_file(const std::string& path) {
         };
         int c;
         bool pending = false;
+        std::size_t bytes = 0;
         while ((c = std::getc(file)) != EOF) {
+            if (++bytes > kLargestFileRead) {
+                std::fclose(file);
+                raise_error("cannot read file '" + path + "': more than " + std::to_string(kLargestFileRead) +
+                            " bytes");
+            }
             pending = true;
             if (c == '\n') {
                 finish_line();

@@ -254,7 +254,7 @@ TEST(FileWrite, UnopenableTargetsAreSilentlySkipped) {
     EXPECT_FALSE(fs::exists("with"));
 }
 
-TEST(FileRead, ByteFilesOfTwoGigabytesOrMoreAreAnError) {
+TEST(FileRead, FilesOfTwoGigabytesOrMoreAreAnError) {
     ScratchDirectory dir;
     std::string path = dir / "huge.bin";
     {
@@ -263,12 +263,17 @@ TEST(FileRead, ByteFilesOfTwoGigabytesOrMoreAreAnError) {
         ASSERT_EQ(::ftruncate(fd, off_t(1) << 31), 0);  // sparse: takes no space
         ::close(fd);
     }
-    try {
-        call_builtin("_readbinfile", {make_string(path)});
-        FAIL() << "no error";
-    } catch (const VelkError& error) {
-        EXPECT_EQ(error.message,
-                  "cannot read file '" + path + "': file of 2147483648 bytes is too large (at most 2147483647)");
+    const std::pair<const char*, std::string> cases[] = {
+        {"_readbinfile", "file of 2147483648 bytes is too large (at most 2147483647)"},
+        {"_readfile", "more than 2147483647 bytes"},
+    };
+    for (const auto& [builtin, reason] : cases) {
+        try {
+            call_builtin(builtin, {make_string(path)});
+            ADD_FAILURE() << builtin << ": no error";
+        } catch (const VelkError& error) {
+            EXPECT_EQ(error.message, "cannot read file '" + path + "': " + reason) << builtin;
+        }
     }
 }
 
