@@ -14,10 +14,8 @@ namespace {
 
 bool g_stack_limit_found = false;
 
-// The stack's base plus a reserve for the frames of one statement and for the
-// clean-up that follows the error.
+// The stack's extent as the host reports it.
 void find_stack_limit() {
-    char here;
     pthread_attr_t attributes;
     void* base = nullptr;
     std::size_t size = 0;
@@ -25,13 +23,21 @@ void find_stack_limit() {
         pthread_attr_getstack(&attributes, &base, &size);
         pthread_attr_destroy(&attributes);
     }
-    std::size_t reserve = size / 8 > (1u << 20) ? size / 8 : (1u << 20);
-    if (reserve > size / 2) reserve = size / 2;
-    g_stack_limit = base ? static_cast<char*>(base) + reserve : &here - (1 << 20);
+    if (base) return set_stack_extent(static_cast<char*>(base), size);
+    // Unknown: a megabyte below this frame.
+    auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    g_stack_limit = reinterpret_cast<char*>(here - (1u << 20));
     g_stack_limit_found = true;
 }
 
 }  // namespace
+
+void set_stack_extent(char* base, std::size_t size) {
+    std::size_t reserve = size / 8 > (1u << 20) ? size / 8 : (1u << 20);
+    if (reserve > size / 2) reserve = size / 2;
+    g_stack_limit = base + reserve;
+    g_stack_limit_found = true;
+}
 
 void check_stack_limit(std::uintptr_t here) {
     if (!g_stack_limit_found) {

@@ -26,8 +26,8 @@
 namespace {
 
 void end_line() {
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    write_out('\n');
+    flush_out();
 }
 
 // The mode "r" returns the cursor to the start of the line, "nah" leaves it
@@ -39,7 +39,7 @@ Value print(VariableTable& table) {
     Value* mode = optional_arg(table, 1);
     std::string mode_text = mode ? text_of(*mode) : std::string();
     if (mode && mode_text == "r") {
-        std::fputc('\r', stdout);
+        write_out('\r');
         note_line_start();
     } else if (mode && mode_text == "nah") {
         note_text_without_line_end(text);
@@ -71,7 +71,7 @@ Value end_of_input() {
 // run.
 Value input(VariableTable&) {
     static bool ended = false;
-    std::fflush(stdout);
+    flush_out();
     if (line_editing_available()) return typed_line(read_edited_line(g_line_for));
     if (ended) return end_of_input();
     char* line = nullptr;
@@ -109,7 +109,7 @@ Value setcurspos(VariableTable& table) {
 }
 
 Value beep(VariableTable&) {
-    std::fputc('\a', stdout);
+    write_out('\a');
     return unspecified();
 }
 

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "base/output.h"
 #include "builtins/file_descriptor.h"
 #include "builtins/filesystem.h"
 #include "builtins/stop_signals.h"
@@ -105,7 +106,7 @@ bool needs_in_place_write(const struct stat& info) {
 
 // Streams (pipes, devices, the console) are written as they come.
 WriteOutcome write_stream(const std::string& path, std::string_view data) {
-    std::fflush(stdout);  // the target may be the console itself (/dev/stdout, a terminal)
+    flush_out();  // the target may be the console itself (/dev/stdout, a terminal)
     FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     if (!file.is_open()) return WriteOutcome::NotOpened;
     if (!write_all(file.fd, data) || !file.close_checked()) raise_host_error("write file", path, errno);
@@ -148,7 +149,7 @@ WriteOutcome write_in_place(const std::string& path, std::string_view data) {
         (void)::ftruncate(file.fd, info.st_size);  // gives back room a failed reservation took past the end
         raise_host_error("write file", path, reason);
     }
-    std::fflush(stdout);  // console output may go to this very file
+    flush_out();  // console output may go to this very file
     StopSignalsHeld held;
     if (!write_all_at_start(file.fd, data) || !file.close_checked()) raise_host_error("write file", path, errno);
     return WriteOutcome::Written;

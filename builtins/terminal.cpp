@@ -20,6 +20,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "base/output.h"
+
 namespace {
 
 constexpr int kRestoringSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
@@ -101,7 +103,7 @@ struct RawModeScope {
 }  // namespace
 
 int read_key() {
-    std::fflush(stdout);
+    flush_out();
     if (!isatty(STDIN_FILENO)) {
         int byte = std::getc(stdin);
         return byte == EOF ? -1 : byte;
