@@ -15,6 +15,10 @@ void raise_run_budget_spent() {
     raise_error("run budget spent");
 }
 
+void raise_file_too_large(const std::string& path) {
+    raise_error("cannot read file '" + path + "': more than " + std::to_string(kLargestFileRead) + " bytes");
+}
+
 void refuse_allocation() {
     prepare_to_unwind();
     throw std::bad_alloc();

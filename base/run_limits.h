@@ -6,6 +6,7 @@
 #pragma once
 #include <climits>
 #include <cstddef>
+#include <string>
 
 // Block runs left before the budget hook runs. The executor counts one per
 // block run (a loop turn, a call, an `exec`, an inclusion): a program whose
@@ -21,6 +22,8 @@ extern std::size_t g_largest_allocation;
 // file that holds or gives more (a device such as /dev/zero never ends) is an
 // error instead of a read until memory runs out.
 constexpr std::size_t kLargestFileRead = 2147483647;
+// Raises "cannot read file '<path>': more than 2147483647 bytes".
+[[noreturn]] void raise_file_too_large(const std::string& path);
 
 // The default hook: raises "run budget spent" (an Error).
 [[noreturn]] void raise_run_budget_spent();

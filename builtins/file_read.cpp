@@ -36,20 +36,16 @@ void make_room(std::string& buffer, std::size_t size) {
     buffer.resize(size);
 }
 
-[[noreturn]] void raise_too_large(const std::string& path) {
-    raise_error("cannot read file '" + path + "': more than " + std::to_string(kLargestFileRead) + " bytes");
-}
-
 // Reads from `fd` until its end into `content`, starting with room for
 // `expected` bytes. False on a read failure; more than kLargestFileRead bytes
 // are an error.
 bool read_to_end(int fd, std::size_t expected, std::string& content, const std::string& path) {
-    if (expected > kLargestFileRead) raise_too_large(path);
+    if (expected > kLargestFileRead) raise_file_too_large(path);
     make_room(content, expected + 1);  // one spare byte, so the final read sees the end without growing
     std::size_t used = 0;
     while (true) {
         if (used == content.size()) {
-            if (used > kLargestFileRead) raise_too_large(path);
+            if (used > kLargestFileRead) raise_file_too_large(path);
             std::size_t grown = std::min(content.size() * 2, kLargestFileRead + 1);
             check_allocation(grown);
             content.resize(grown);

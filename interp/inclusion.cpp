@@ -48,8 +48,7 @@ std::string read_included_file(const std::string& path) {
         while ((c = std::getc(file)) != EOF) {
             if (++bytes > kLargestFileRead) {
                 std::fclose(file);
-                raise_error("cannot read file '" + path + "': more than " + std::to_string(kLargestFileRead) +
-                            " bytes");
+                raise_file_too_large(path);
             }
             pending = true;
             if (c == '\n') {
