@@ -25,8 +25,3 @@ DisplayHold hold_display() {
     }
     return hold;
 }
-
-void release_display(DisplayHold& hold) {
-    if (hold.connection) XCloseDisplay(static_cast<Display*>(hold.connection));
-    hold.connection = nullptr;
-}

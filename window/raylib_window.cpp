@@ -3,6 +3,7 @@
 // Built into libvelk_window.so, which exports only velk_window_module; the
 // builtins in the interpreter check their arguments and the window's state and
 // keep the pixel queue, so this file only opens, draws, reads keys and closes.
+#include <dlfcn.h>
 #include <raylib.h>
 
 #include <cstdint>
@@ -21,15 +22,35 @@ unsigned char low_byte(std::int64_t number) { return static_cast<unsigned char>(
 // The reason the last open failed; open's result points here.
 char open_problem[600];
 
+// raylib's X11 back end loads these X extension libraries when a window
+// opens and unloads them when it closes, but keeps the addresses of their
+// functions and calls them again at the next open. Holding one more reference
+// to each from the first open on keeps them where those addresses point.
+void keep_extension_libraries() {
+    static bool kept = false;
+    if (kept) return;
+    kept = true;
+    static const char* const names[] = {"libXcursor.so.1", "libXi.so.6", "libXext.so.6"};
+    for (const char* name : names) {
+        (void)dlopen(name, RTLD_LAZY | RTLD_NOLOAD);  // never closed
+    }
+}
+
+// The display connection of the first open stays for the rest of the run: an
+// X server whose last client leaves resets itself and refuses connections for
+// a moment, which would fail a window opened right after one was closed.
+DisplayHold display;
+
 const char* open_window(int width, int height, const char* title) {
-    DisplayHold display = hold_display();
+    if (!display.connection) display = hold_display();
     if (display.problem[0]) {
         std::snprintf(open_problem, sizeof open_problem, "cannot open a window: %s", display.problem);
+        display = DisplayHold{};
         return open_problem;
     }
     InitWindow(width, height, title);
-    release_display(display);
     if (!IsWindowReady()) return "raylib could not open the window";
+    keep_extension_libraries();
     return nullptr;
 }
 

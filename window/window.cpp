@@ -31,11 +31,13 @@ const WindowModule& require_window(const char* builtin) {
     return *open_module;
 }
 
-// Sizes wrap into 32 bits. X11 keeps window sizes in 16 bits and raylib's X11
-// back end waits for ever for a window of size 0 to appear, so sizes outside 1
-// to 32767 are refused.
+// Sizes wrap into 32 bits. raylib's X11 back end waits for ever for a window
+// of size 0 to appear, and past 16384 pixels a side (the largest frame the
+// usual GL drivers draw) the window's frame buffer outgrows what X and GL
+// handle: the X connection dies or an assertion aborts the process. Sizes
+// outside 1 to 16384 are refused.
 int narrow(std::int64_t number) { return static_cast<std::int32_t>(number); }
-constexpr int largest_window_side = 32767;
+constexpr int largest_window_side = 16384;
 
 void require_window_size(int width, int height) {
     if (width >= 1 && height >= 1 && width <= largest_window_side && height <= largest_window_side) return;

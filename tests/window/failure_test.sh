@@ -25,6 +25,8 @@ silent_display() {
 cases=(
     "a window opened twice|-|\$__initwin\$(64 48 \"one\")
 \$__initwin\$(64 48 \"two\")|__initwin: a window is already open"
+    "a window too large to draw|-|\$__initwin\$(32767 32767 \"huge\")|__initwin: the window size 32767 x 32767 is outside 1 to 16384"
+    "a window too wide to draw|-|\$__initwin\$(23170 1 \"wide\")|__initwin: the window size 23170 x 1 is outside 1 to 16384"
     "no display set||\$__initwin\$(64 48 \"demo\")|__initwin: cannot open a window: no display is set"
     "a display nobody answers on|$(silent_display)|\$__initwin\$(64 48 \"demo\")|__initwin: cannot open a window: cannot connect to display"
     "an update after the window was closed|-|\$__initwin\$(64 48 \"one\")

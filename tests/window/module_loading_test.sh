@@ -43,7 +43,7 @@ for builtin in __winupdate __getkey __closewin; do
 done
 write_program "$work/alone/size" '$__initwin$(0 10 "flat")'
 check_run "a bad window size is refused before the module is looked for" "$work/alone/size" 1 "" \
-    "velk: error: __initwin: the window size 0 x 10 is outside 1 to 32767" -- "$alone/velk"
+    "velk: error: __initwin: the window size 0 x 10 is outside 1 to 16384" -- "$alone/velk"
 write_program "$work/alone/initwin" '$print$("before")
 $__initwin$(64 48 "demo")'
 check_run "__initwin without the module names where it looked" "$work/alone/initwin" 1 "before" \
