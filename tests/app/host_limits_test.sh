@@ -10,8 +10,13 @@
 # SIGPIPE is ignored. Also a main.VELK that never ends (/dev/zero).
 #
 # Usage: host_limits_test.sh VELK_BINARY
+# A sanitized binary cannot start under an address space or stack limit (the
+# sanitizer reserves terabytes of shadow memory): with one, those cases are
+# skipped and the others run.
 set -u
 velk="$(realpath "$1")"
+sanitized=0
+ldd "$velk" 2>/dev/null | grep -q 'libasan' && sanitized=1
 work_dir="$(mktemp -d)"
 trap 'rm -rf "$work_dir"' EXIT
 
@@ -64,6 +69,10 @@ index=0
 for entry in "${cases[@]}"; do
     IFS='|' read -r -d '' name how program message output <<<"$entry" || true
     output="${output%$'\n'}"
+    if [[ $sanitized -eq 1 && "$how" == *prlimit* ]]; then
+        echo "skipped $name: a sanitized binary cannot run under prlimit"
+        continue
+    fi
     index=$((index + 1))
     dir="$work_dir/case$index"
     mkdir -p "$dir"
