@@ -1,15 +1,28 @@
 #!/usr/bin/env bash
-# bench/profile_training.sh — the training runs of a profile-guided build:
-# runs a counting interpreter on the benchmark workloads and on the examples
-# that need no window, each in a fresh folder with no input, so that the
-# counts show what a typical program does.
-# Usage: bench/profile_training.sh VELK_BINARY
+# bench/profile_training.sh — the training runs of a profile-guided build: a
+# counting interpreter runs the programs of the tests (every script case, by
+# the script runner, and the examples of the guide and the reference, by the
+# documents' runner) and the examples that need no window, each example in a
+# fresh folder with no input. It never runs a measured program (bench/workloads,
+# bench/programs): the counts stand for programs in general, so the measured
+# figures are not flattered by a build trained on them.
+# Usage: bench/profile_training.sh BUILD_FOLDER
+#   (the counting build: its velk, tests/velk_script_runner and
+#   tests/docs/velk_doc_test)
 set -euo pipefail
 repo_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-velk="$(realpath "$1")"
+build="$(realpath "$1")"
+velk="$build/velk"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
-for program in "$repo_dir"/bench/workloads/*.VELK "$repo_dir"/examples/*.VELK; do
+
+# The runners report cases whose output a counting build changes (none should);
+# what matters here is only that the programs ran.
+"$build/tests/velk_script_runner" "$velk" "$repo_dir/tests/scripts" >/dev/null 2>&1 || true
+"$build/tests/docs/velk_doc_test" "$velk" "$repo_dir/docs/guide.md" "$repo_dir/docs/reference.md" \
+    >/dev/null 2>&1 || true
+
+for program in "$repo_dir"/examples/*.VELK; do
     case "$program" in *window*) continue ;; esac
     run="$scratch/$(basename "$program" .VELK)"
     mkdir -p "$run"
