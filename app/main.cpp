@@ -23,7 +23,6 @@
 
 #include "app/bootstrap_text.h"
 #include "base/error.h"
-#include "base/output.h"
 #include "base/run_end.h"
 #include "base/stack_guard.h"
 #include "builtins/registry.h"

@@ -131,11 +131,6 @@ int reserve_room(int fd, const struct stat& info, std::size_t size) {
     return size > held + free_bytes ? ENOSPC : 0;
 }
 
-bool write_all_at_start(int fd, std::string_view data) {
-    if (::lseek(fd, 0, SEEK_SET) != 0) return false;
-    return write_all(fd, data) && ::ftruncate(fd, static_cast<off_t>(data.size())) == 0;
-}
-
 // A regular file that must keep its identity (its links, owner or place)
 // gets the new content over the old one, in place. The room is reserved
 // first, so a full disk or the file size limit is met before any byte
@@ -151,7 +146,8 @@ WriteOutcome write_in_place(const std::string& path, std::string_view data) {
     }
     flush_out();  // console output may go to this very file
     StopSignalsHeld held;
-    if (!write_all_at_start(file.fd, data) || !file.close_checked()) raise_host_error("write file", path, errno);
+    bool whole = write_all(file.fd, data) && ::ftruncate(file.fd, static_cast<off_t>(data.size())) == 0;
+    if (!whole || !file.close_checked()) raise_host_error("write file", path, errno);
     return WriteOutcome::Written;
 }
 
