@@ -21,11 +21,14 @@ bool created_adds_nothing(const Run& run) {
     return run.created()->empty() || run.created()->data == run.shared()->data;
 }
 
-// Every binding of the shared names, with the created names entered on top.
+// Every binding the run's statements see: the created names, with the shared
+// names entered on top, as the run's own lookups prefer them. The two differ
+// only in an until pass that rebound a name the loop table already held; the
+// nested block then sees the new binding, as the statements around it do.
 VariableTable block_table(const Run& run) {
     // A table merged with nothing, or with itself, is itself.
     if (created_adds_nothing(run)) return *run.shared();
-    return merge_tables(*run.shared(), without_global_names(*run.created()));
+    return merge_tables(without_global_names(*run.created()), *run.shared());
 }
 
 // A nested block's own copy of the run's front bindings, when it has them.
