@@ -22,6 +22,8 @@
 #include <string_view>
 
 #include "app/bootstrap_text.h"
+#include "app/error_report.h"
+#include "app/typed_lines.h"
 #include "base/error.h"
 #include "base/run_end.h"
 #include "base/stack_guard.h"
@@ -45,35 +47,11 @@ constexpr std::size_t smallest_interpreter_stack = std::size_t(4) << 20;
 constexpr std::size_t main_stack_used = std::size_t(8) << 20;
 constexpr std::size_t main_stack_needed = std::size_t(1) << 20;
 
-// One line on standard error: the prefix, then the text with its line breaks
-// turned into spaces, every other byte (zero bytes too) as it is.
-void write_error_line(std::string_view prefix, std::string text) {
-    for (char& c : text) {
-        if (c == '\n' || c == '\r') c = ' ';
-    }
-    std::fwrite(prefix.data(), 1, prefix.size(), stderr);
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fputc('\n', stderr);
-}
-
-void report_error(const char* kind, std::string message) {
-    std::fflush(stdout);
-    write_error_line(std::string("velk: ") + kind + ": ", std::move(message));
-    std::fflush(stderr);
-}
-
-// The lines after the error's own line: where it happened, then a hint.
-void report_trace(const ErrorTrace& trace) {
-    for (const std::string& line : trace.lines) write_error_line("  ", line);
-    if (trace.lines_not_kept > 0) std::fprintf(stderr, "  ... %zu more\n", trace.lines_not_kept);
-    if (!trace.hint.empty()) write_error_line("  hint: ", trace.hint);
-    std::fflush(stderr);
-}
-
 int run_bootstrap() {
     register_builtins();
     register_family(window_builtins());
     set_builtin_shell_text(shell_text());
+    use_typed_lines_at_terminal();
     Ref<StatementList> statements = split_source(bootstrap_text(), "<bootstrap>");
     VariableTable start_table;
     table_set(start_table, "__REPL__", new_ref(make_string(std::string(bootstrap_text()))));
@@ -86,20 +64,9 @@ int run_guarded() {
         return run_bootstrap();
     } catch (const RunEnd&) {
         return 0;
-    } catch (const ParseError& error) {
-        std::fwrite(error.message.data(), 1, error.message.size(), stdout);
-        std::fflush(stdout);
-        report_error("parse error", error.where);
-        return 51;
-    } catch (const VelkError& error) {
-        report_error(error_kind_name(error.kind), error.message);
-        report_trace(error.trace);
-    } catch (const std::bad_alloc&) {
-        report_error("error", "out of memory");
-    } catch (const std::exception& error) {
-        report_error("error", error.what());
+    } catch (...) {
+        return report_handled_error(false);
     }
-    return 1;
 }
 
 // Nothing is left to clean up, so the process ends as soon as standard output

@@ -11,6 +11,7 @@ const char* error_kind_name(ErrorKind kind) {
     case ErrorKind::InvalidArgument: return "invalid argument";
     case ErrorKind::OutOfRange: return "out of range";
     case ErrorKind::Runtime: return "runtime error";
+    case ErrorKind::Interrupted: return "interrupted";
     case ErrorKind::Error: break;
     }
     return "error";

@@ -10,6 +10,7 @@ enum class ErrorKind {
     OutOfRange,       // a number text outside the target range
     Runtime,          // codec errors such as the Base64 messages
     Error,            // everything else the interpreter detects itself
+    Interrupted,      // Ctrl-C stopped a line typed at the shell's prompt (no message)
 };
 
 // Where an error happened, added while it travels out: the failing statement

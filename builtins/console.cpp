@@ -11,8 +11,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
+#include "base/interrupt.h"
 #include "base/output.h"
 #include "builtins/arg_view.h"
 #include "builtins/line_editor.h"
@@ -65,23 +67,15 @@ Value end_of_input() {
     return make_string(std::string());
 }
 
-// When standard input and output are a terminal the line is edited. Otherwise
-// it is read as it comes; once input has ended or failed, every later call
-// answers "" at once, except at a terminal, where the end of input ends the
-// run.
-Value input(VariableTable&) {
-    static bool ended = false;
-    flush_out();
-    if (line_editing_available()) return typed_line(read_edited_line(g_line_for));
-    if (ended) return end_of_input();
+// A line of standard input as it comes, without its line end; nothing at the
+// end of input or on a read failure.
+std::optional<std::string> read_plain_line() {
     char* line = nullptr;
     std::size_t capacity = 0;
     ssize_t length = getline(&line, &capacity, stdin);
     if (length < 0) {
         std::free(line);
-        if (isatty(STDIN_FILENO)) end_run_at_end_of_input();
-        ended = true;
-        return end_of_input();
+        return std::nullopt;
     }
     std::string text(line, static_cast<std::size_t>(length));
     std::free(line);
@@ -89,7 +83,31 @@ Value input(VariableTable&) {
         text.pop_back();
         if (!text.empty() && text.back() == '\r') text.pop_back();
     }
-    return typed_line(std::move(text));
+    return text;
+}
+
+// When standard input and output are a terminal the line is edited. Otherwise
+// it is read as it comes; once input has ended or failed, every later call
+// answers "" at once, except at a terminal, where the end of input ends the
+// run. A Ctrl-C caught while the line was read (at a terminal without the
+// editor it is seen once the line is in) drops the shell's prompt line and
+// stops a program's read.
+Value input(VariableTable&) {
+    static bool ended = false;
+    flush_out();
+    if (line_editing_available()) return typed_line(read_edited_line(g_line_for));
+    if (ended) return end_of_input();
+    std::optional<std::string> text = read_plain_line();
+    if (take_interrupt()) {
+        if (g_line_for != LineFor::prompt) raise_interrupted();
+        return typed_line(std::string());
+    }
+    if (!text) {
+        if (isatty(STDIN_FILENO)) end_run_at_end_of_input();
+        ended = true;
+        return end_of_input();
+    }
+    return typed_line(std::move(*text));
 }
 
 // One key as a one-byte string; the end of standard input gives "".
@@ -134,3 +152,13 @@ const BuiltinEntry entries[] = {
 }  // namespace
 
 std::span<const BuiltinEntry> console_builtins() { return entries; }
+
+ContinuationLine read_continuation_line(std::string_view prompt) {
+    if (line_editing_available()) return read_edited_continuation(prompt);
+    write_out(prompt);
+    flush_out();
+    std::optional<std::string> text = read_plain_line();
+    if (take_interrupt()) return ContinuationLine{std::string(), false, true};
+    if (!text) return ContinuationLine{std::string(), true, false};
+    return ContinuationLine{std::move(*text), false, false};
+}

@@ -3,16 +3,29 @@
 // history in memory.
 #include "builtins/history_file.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
 namespace {
 
+// An entry of several lines is kept on one line of the file, its line feeds
+// written as zero bytes, which a line typed at the terminal never holds.
+std::string file_line(std::string entry) {
+    std::replace(entry.begin(), entry.end(), '\n', '\0');
+    return entry;
+}
+
+std::string entry_of(std::string line) {
+    std::replace(line.begin(), line.end(), '\0', '\n');
+    return line;
+}
+
 void rewrite(const HistoryFile& history) {
     std::string temporary = history.path + ".new";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        for (const std::string& line : history.lines) out << line << '\n';
+        for (const std::string& line : history.lines) out << file_line(line) << '\n';
         if (!out.flush()) {
             std::remove(temporary.c_str());
             return;
@@ -23,7 +36,7 @@ void rewrite(const HistoryFile& history) {
 
 void append(const HistoryFile& history, const std::string& line) {
     std::ofstream out(history.path, std::ios::binary | std::ios::app);
-    out << line << '\n';
+    out << file_line(line) << '\n';
 }
 
 }  // namespace
@@ -38,7 +51,7 @@ HistoryFile open_history(const char* home) {
     while (std::getline(in, line)) {
         ++read_count;
         if (line.empty()) continue;
-        history.lines.push_back(std::move(line));
+        history.lines.push_back(entry_of(std::move(line)));
         if (history.lines.size() > history_limit) history.lines.pop_front();
     }
     if (read_count > history.lines.size()) rewrite(history);

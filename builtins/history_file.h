@@ -1,5 +1,7 @@
 // builtins/history_file.h — the lines typed at the terminal, kept between runs
-// in a plain text file, one line each, the oldest first.
+// in a plain text file, one line each, the oldest first. A block of several
+// lines typed at the shell's prompt is one entry: one line of the file, with
+// a zero byte for each line feed inside it.
 #pragma once
 #include <cstddef>
 #include <deque>

@@ -14,12 +14,19 @@
 
 #include <histedit.h>
 #include <locale.h>
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cwchar>
 #include <cstdlib>
+#include <optional>
 
+#include "base/interrupt.h"
 #include "base/output.h"
 #include "base/run_end.h"
 #include "builtins/editor_prompt.h"
@@ -68,6 +75,45 @@ unsigned char delete_or_end(EditLine* line, int) {
     return CC_REFRESH;
 }
 
+// Waits until standard input has a byte to read; false when a caught
+// interrupt came first. A signal always cuts ppoll short (SA_RESTART or not),
+// and SIGINT is held back except during the wait, so none can slip in between
+// the look at the interrupt and the wait.
+bool wait_for_input() {
+    sigset_t interrupt;
+    sigset_t before;
+    sigemptyset(&interrupt);
+    sigaddset(&interrupt, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &interrupt, &before);
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    while (!interrupt_noted() && ppoll(&input, 1, nullptr, &before) < 0 && errno == EINTR) {
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    return !interrupt_noted();
+}
+
+// The editor's read of one character (UTF-8 in the editor's locale), with
+// one difference from libedit's own: a caught interrupt (Ctrl-C at the
+// shell's prompt or while a typed line runs) ends the edit at once. A byte
+// that does not begin a character is given as it is.
+int read_character(EditLine*, wchar_t* character) {
+    std::mbstate_t state{};
+    for (;;) {
+        if (!wait_for_input()) return -1;
+        char byte = 0;
+        ssize_t got = read(STDIN_FILENO, &byte, 1);
+        if (got == 0) return 0;
+        if (got < 0) {
+            if (errno == EINTR || errno == EAGAIN) continue;
+            return -1;
+        }
+        std::size_t used = std::mbrtowc(character, &byte, 1, &state);
+        if (used == static_cast<std::size_t>(-2)) continue;
+        if (used == static_cast<std::size_t>(-1)) *character = static_cast<unsigned char>(byte);
+        return 1;
+    }
+}
+
 void bind(EditLine* line, const char* keys, const char* command) { el_set(line, EL_BIND, keys, command, nullptr); }
 
 // The emacs map with the keys terminals send for Home, End and Delete in their
@@ -102,6 +148,7 @@ Editor* open_editor() {
     history(editor->history, &event, H_SETSIZE, static_cast<int>(history_limit));
     for (const std::string& text : editor->file.lines) history(editor->history, &event, H_ENTER, text.c_str());
     el_set(editor->line, EL_SIGNAL, 1);
+    el_set(editor->line, EL_GETCFN, read_character);
     el_set(editor->line, EL_HIST, history, editor->history);
     el_set(editor->line, EL_PROMPT_ESC, current_prompt, prompt_marker);
     bind_keys(editor->line);
@@ -151,19 +198,65 @@ bool line_editing_available() {
     return available;
 }
 
+namespace {
+
+// One el_gets with the editor's prompt as it stands: the line without its
+// line end, or nothing at the end of input or when a signal cut the read.
+std::optional<std::string> edit_one_line(Editor& editor) {
+    int count = 0;
+    const char* typed = el_gets(editor.line, &count);
+    if (typed == nullptr || count <= 0) return std::nullopt;
+    note_line_start();
+    std::string text(typed, static_cast<std::size_t>(count));
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+}
+
+// Ctrl-C while a line is edited: the cursor goes to a fresh line below it.
+void show_cancelled() {
+    write_out("^C\n");
+    flush_out();
+    note_line_start();
+}
+
+}  // namespace
+
 std::string read_edited_line(LineFor use) {
     Editor& editor = *g_editor;
     LocaleScope scope(editor.utf8);
     el_resize(editor.line);  // the window may have changed size since the last read
     take_over_prompt(editor);
-    int count = 0;
-    const char* typed = el_gets(editor.line, &count);
-    if (typed == nullptr || count <= 0) end_run_at_end_of_input();
-    note_line_start();
-    std::string text(typed, static_cast<std::size_t>(count));
-    if (!text.empty() && text.back() == '\n') text.pop_back();
-    if (use != LineFor::answer) add_to_history(editor, text);
-    return text;
+    std::optional<std::string> text = edit_one_line(editor);
+    if (take_interrupt()) {
+        show_cancelled();
+        if (use != LineFor::prompt) raise_interrupted();
+        return std::string();  // Ctrl-C at the prompt: the line is dropped
+    }
+    if (!text) end_run_at_end_of_input();
+    if (use == LineFor::program) add_to_history(editor, *text);
+    return std::move(*text);
+}
+
+ContinuationLine read_edited_continuation(std::string_view prompt) {
+    Editor& editor = *g_editor;
+    LocaleScope scope(editor.utf8);
+    el_resize(editor.line);
+    editor.prompt.assign(prompt);
+    std::optional<std::string> text = edit_one_line(editor);
+    if (take_interrupt()) {
+        show_cancelled();
+        return ContinuationLine{std::string(), false, true};
+    }
+    if (!text) {
+        write_out("\n");
+        note_line_start();
+        return ContinuationLine{std::string(), true, false};
+    }
+    return ContinuationLine{std::move(*text), false, false};
+}
+
+void remember_typed_block(const std::string& text) {
+    if (line_editing_available()) add_to_history(*g_editor, text);
 }
 
 void end_run_at_end_of_input() {

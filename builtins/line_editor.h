@@ -2,6 +2,7 @@
 // keys and a history of earlier lines.
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "interp/builtin_shell.h"
 
@@ -13,9 +14,27 @@ bool line_editing_available();
 // left on the cursor's line becomes the editor's prompt, so it is redrawn
 // with the line. A program's line is added to the history, which is kept in
 // $HOME/.velk_history; an answer to the shell's question is not, and the
-// shell's prompt line is added by the shell once its block is whole. The end
-// of input (Ctrl-D on an empty line) or a failed read ends the run.
+// shell adds its prompt line itself once the block it starts is whole. The
+// end of input (Ctrl-D on an empty line) or a failed read ends the run.
+// Ctrl-C while interrupts are caught (a typed line at the shell's prompt runs
+// or is read) drops the shell's prompt line, giving "", and stops a
+// program's read with the error "interrupted".
 std::string read_edited_line(LineFor use);
+
+// A further line of a block typed at the shell's prompt, read after its own
+// prompt: Ctrl-D on an empty line ends the block, Ctrl-C cancels it.
+struct ContinuationLine {
+    std::string text;
+    bool ended = false;
+    bool cancelled = false;
+};
+ContinuationLine read_edited_continuation(std::string_view prompt);
+// The same with or without the editor (builtins/console.cpp).
+ContinuationLine read_continuation_line(std::string_view prompt);
+
+// A block typed at the shell's prompt (its lines joined with line feeds), as
+// one entry of the history.
+void remember_typed_block(const std::string& text);
 
 // The end of input for a reader that cannot go on (a terminal, the built-in
 // shell): moves the cursor to a fresh line when standard output is a

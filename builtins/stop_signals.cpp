@@ -1,5 +1,6 @@
 // builtins/stop_signals.cpp — removing a write's temporary when a signal stops
-// the run, and holding the stop signals back around an in-place rewrite.
+// the run, holding the stop signals back around an in-place rewrite, and
+// catching SIGINT for the shell's typed lines.
 #include "builtins/stop_signals.h"
 
 #include <limits.h>
@@ -16,8 +17,13 @@ constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 char g_path[PATH_MAX + 1];
 volatile sig_atomic_t g_path_held = 0;
 bool g_installed = false;
+volatile sig_atomic_t g_catching_interrupts = 0;
 
-void remove_and_reraise(int signal_number) {
+void on_stop_signal(int signal_number) {
+    if (signal_number == SIGINT && g_catching_interrupts) {
+        note_interrupt();
+        return;
+    }
     if (g_path_held) ::unlink(g_path);
     struct sigaction usual = {};
     usual.sa_handler = SIG_DFL;
@@ -33,7 +39,7 @@ void install_once() {
         struct sigaction before;
         if (sigaction(signal_number, nullptr, &before) != 0 || before.sa_handler != SIG_DFL) continue;
         struct sigaction ours = {};
-        ours.sa_handler = remove_and_reraise;
+        ours.sa_handler = on_stop_signal;
         sigemptyset(&ours.sa_mask);
         ours.sa_flags = SA_RESTART;
         sigaction(signal_number, &ours, nullptr);
@@ -65,3 +71,14 @@ StopSignalsHeld::StopSignalsHeld() {
 }
 
 StopSignalsHeld::~StopSignalsHeld() { pthread_sigmask(SIG_SETMASK, &saved, nullptr); }
+
+InterruptsCaught::InterruptsCaught() : was_catching(g_catching_interrupts) {
+    install_once();
+    if (!was_catching) take_interrupt();  // one noted before is not this line's
+    g_catching_interrupts = 1;
+}
+
+InterruptsCaught::~InterruptsCaught() {
+    g_catching_interrupts = was_catching;
+    if (!was_catching) take_interrupt();  // one that came after the line's last look is dropped
+}

@@ -2,7 +2,8 @@
 // that stop the run from outside (SIGINT, SIGTERM, SIGHUP, SIGQUIT): the
 // process-wide handler that removes a hidden temporary before the signal
 // takes its usual course, and a scope that holds the signals back while a
-// file is rewritten in place.
+// file is rewritten in place; and catching SIGINT while a line typed at the
+// shell's prompt is read or runs, so that Ctrl-C stops the line, not the run.
 //
 // The handler is installed on the first temporary and stays; it is put only
 // where the signal had its default action, so a signal that was ignored, or
@@ -13,6 +14,8 @@
 #include <signal.h>
 
 #include <string>
+
+#include "base/interrupt.h"
 
 // From now until forget_on_stop, a stop signal removes the file at `path`.
 void remove_on_stop(const std::string& path);
@@ -26,4 +29,18 @@ struct StopSignalsHeld {
     ~StopSignalsHeld();
     StopSignalsHeld(const StopSignalsHeld&) = delete;
     StopSignalsHeld& operator=(const StopSignalsHeld&) = delete;
+};
+
+// While one exists, SIGINT does not stop the run: it notes an interrupt
+// (base/interrupt.h), which the next block run raises as the error
+// "interrupted" and which a read at the terminal takes at once. A write's
+// temporary is then left to the write, which ends as usual.
+struct InterruptsCaught {
+    InterruptLooks looks;
+    volatile sig_atomic_t was_catching;
+
+    InterruptsCaught();
+    ~InterruptsCaught();
+    InterruptsCaught(const InterruptsCaught&) = delete;
+    InterruptsCaught& operator=(const InterruptsCaught&) = delete;
 };

@@ -4,7 +4,9 @@
 // and without turning carriage return into line feed, so Enter arrives as 13.
 // Ctrl-C and the other signal keys keep working: the handlers installed for
 // the wait put the saved settings back and re-raise the signal, so an
-// interrupted program never leaves the terminal in raw mode. Ctrl-Z restores
+// interrupted program never leaves the terminal in raw mode; when the signal
+// is caught instead (a line typed at the shell's prompt runs), the wait ends
+// with the error "interrupted". Ctrl-Z restores
 // the settings before the process stops and re-enters raw mode when it
 // continues. On a terminal the key is read from the terminal itself, one byte
 // per read, so the rest of a key sequence stays with the terminal for the next
@@ -20,6 +22,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "base/interrupt.h"
 #include "base/output.h"
 
 namespace {
@@ -67,7 +70,9 @@ void install(int signal_number, void (*handler)(int), struct sigaction& previous
     struct sigaction action = {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
+    // No SA_RESTART: a read cut by a signal that does not end the run comes
+    // back, so that an interrupt caught meanwhile is seen (read_key).
+    action.sa_flags = 0;
     sigaction(signal_number, &action, nullptr);
 }
 
@@ -113,6 +118,7 @@ int read_key() {
     ssize_t got;
     do {
         got = read(STDIN_FILENO, &byte, 1);
+        if (got < 0 && errno == EINTR && take_interrupt()) raise_interrupted();
     } while (got < 0 && errno == EINTR);
     return got == 1 ? byte : -1;
 }

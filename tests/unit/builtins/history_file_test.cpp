@@ -51,6 +51,17 @@ TEST(HistoryFile, LinesAreWrittenAsEnteredAndReadBackAtTheNextStart) {
     EXPECT_EQ(second.lines, (std::deque<std::string>{"x = 5", "$print$((x * 2))"}));
 }
 
+TEST(HistoryFile, ABlockOfLinesIsOneEntryOnOneLineOfTheFile) {
+    TemporaryHome home;
+    HistoryFile first = open_history(home.path.c_str());
+    remember_line(first, "f = {\n    end 1\n}");
+    remember_line(first, "$print$($f)");
+    EXPECT_EQ(read_file(home.file()), std::string("f = {\0    end 1\0}\n$print$($f)\n", 30));
+
+    HistoryFile second = open_history(home.path.c_str());
+    EXPECT_EQ(second.lines, (std::deque<std::string>{"f = {\n    end 1\n}", "$print$($f)"}));
+}
+
 TEST(HistoryFile, KeepsTheNewestThousandLines) {
     TemporaryHome home;
     std::ofstream(home.file(), std::ios::binary) << numbered_lines(1, 1005);
