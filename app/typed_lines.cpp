@@ -14,6 +14,7 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/error_report.h"
 #include "base/error.h"
@@ -26,6 +27,7 @@
 #include "interp/evaluate.h"
 #include "syntax/splitter.h"
 #include "value/convert.h"
+#include "value/global_table.h"
 
 namespace {
 
@@ -85,8 +87,50 @@ void run_reporting(Run& run, const std::string& text) {
     note_line_start();
 }
 
+// The names Tab completes from while a line is typed: those the line will
+// see (the shell's loop body's), the global names, and the keywords.
+const View* g_view_typed_into = nullptr;
+
+bool is_callable(const Value& value) {
+    return value.type() == Tag::Func || value.type() == Tag::Cfunc || value.type() == Tag::Scaffold;
+}
+
+std::vector<std::string> names_to_complete(bool call) {
+    std::vector<std::string> words;
+    auto add = [&](const auto* bindings) {  // a table or a front
+        if (!bindings) return;
+        for (const Binding& binding : *bindings) {
+            if (!call || is_callable(*binding.value)) words.push_back(binding.name->text);
+        }
+    };
+    if (g_view_typed_into) {
+        add(g_view_typed_into->front);
+        add(g_view_typed_into->shared);
+        add(g_view_typed_into->created);
+    }
+    add(&global_table());
+    if (call) return words;
+    for (const char* keyword : statement_keyword_texts()) words.emplace_back(keyword);
+    for (const char* word : {"and", "or", "not"}) words.emplace_back(word);
+    return words;
+}
+
+struct CompletionScope {
+    explicit CompletionScope(const View& view) {
+        g_view_typed_into = &view;
+        set_completion_words(names_to_complete);
+    }
+    ~CompletionScope() {
+        set_completion_words(nullptr);
+        g_view_typed_into = nullptr;
+    }
+    CompletionScope(const CompletionScope&) = delete;
+    CompletionScope& operator=(const CompletionScope&) = delete;
+};
+
 void run_typed_line(Run& run, const Token& operand) {
     std::optional<InterruptsCaught> caught(std::in_place);  // Ctrl-C at the prompt drops the line
+    std::optional<CompletionScope> completion(std::in_place, run.view());
     Value line;
     {
         LineForScope reading(LineFor::prompt);
@@ -98,6 +142,7 @@ void run_typed_line(Run& run, const Token& operand) {
         return run_text_in_scope(run, text_of(line), "<exec>");
     }
     std::optional<std::string> block = read_whole_block(text_of(line));
+    completion.reset();
     if (!block) return;
     remember_typed_block(*block);
     run_reporting(run, *block);

@@ -20,10 +20,12 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cwchar>
 #include <cstdlib>
+#include <cstring>
+#include <cwchar>
 #include <optional>
 
 #include "base/interrupt.h"
@@ -114,6 +116,60 @@ int read_character(EditLine*, wchar_t* character) {
     }
 }
 
+// libedit's completion, which its readline emulation uses too: it finds the
+// word before the cursor, asks for the words that fit, puts in their common
+// start, and lists them at a second Tab. Its header is not installed, so the
+// declaration is here.
+extern "C" int fn_complete(EditLine*, char* (*)(const char*, int), char** (*)(const char*, int, int),
+                           const wchar_t*, const wchar_t*, const char* (*)(const char*), std::size_t, int*, int*,
+                           int*, int*);
+
+CompletionWords g_completion_words = nullptr;
+// Names are made of letters, digits and "_"; everything else ends a word.
+const wchar_t word_breaks[] = L" \t\n\"'`$(){}[]+-*/=<>!?,;:.\\|&^~#%@";
+
+char* copy_for_editor(const std::string& text) {
+    char* copy = static_cast<char*>(std::malloc(text.size() + 1));
+    if (copy) std::memcpy(copy, text.c_str(), text.size() + 1);
+    return copy;
+}
+
+// The words that fit the word `text`, starting at `start` in the line, as
+// libedit wants them: their common start first, then each word, then null;
+// null for none.
+char** matching_words(const char* text, int start, int) {
+    if (!g_completion_words) return nullptr;
+    const LineInfoW* line = el_wline(g_editor->line);
+    bool call = start > 0 && line->buffer[start - 1] == L'$';
+    std::string prefix(text);
+    std::vector<std::string> fitting;
+    for (std::string& word : g_completion_words(call)) {
+        if (word.compare(0, prefix.size(), prefix) == 0) fitting.push_back(std::move(word));
+    }
+    std::sort(fitting.begin(), fitting.end());
+    fitting.erase(std::unique(fitting.begin(), fitting.end()), fitting.end());
+    if (fitting.empty()) return nullptr;
+    std::string common = fitting.front();
+    for (const std::string& word : fitting) {
+        std::size_t same = 0;
+        while (same < common.size() && same < word.size() && common[same] == word[same]) ++same;
+        common.resize(same);
+    }
+    auto** words = static_cast<char**>(std::calloc(fitting.size() + 2, sizeof(char*)));
+    if (!words) return nullptr;
+    words[0] = copy_for_editor(common);
+    for (std::size_t i = 0; i < fitting.size(); ++i) words[i + 1] = copy_for_editor(fitting[i]);
+    return words;
+}
+
+// Nothing is added after a completed word.
+const char* nothing_after(const char*) { return ""; }
+
+unsigned char complete_word(EditLine* line, int) {
+    return static_cast<unsigned char>(fn_complete(line, nullptr, matching_words, word_breaks, nullptr, nothing_after,
+                                                  100, nullptr, nullptr, nullptr, nullptr));
+}
+
 void bind(EditLine* line, const char* keys, const char* command) { el_set(line, EL_BIND, keys, command, nullptr); }
 
 // The emacs map with the keys terminals send for Home, End and Delete in their
@@ -123,6 +179,8 @@ void bind_keys(EditLine* line) {
     el_set(line, EL_ADDFN, "velk-delete-or-end", "Delete the character under the cursor; end of input on an empty line",
            delete_or_end);
     bind(line, "^D", "velk-delete-or-end");
+    el_set(line, EL_ADDFN, "velk-complete", "Complete the name before the cursor", complete_word);
+    bind(line, "^I", "velk-complete");
     bind(line, "^U", "vi-kill-line-prev");
     bind(line, "^W", "ed-delete-prev-word");
     for (const char* home : {"\\e[H", "\\eOH", "\\e[1~", "\\e[7~"}) bind(line, home, "ed-move-to-beg");
@@ -254,6 +312,8 @@ ContinuationLine read_edited_continuation(std::string_view prompt) {
     }
     return ContinuationLine{std::move(*text), false, false};
 }
+
+void set_completion_words(CompletionWords words) { g_completion_words = words; }
 
 void remember_typed_block(const std::string& text) {
     if (line_editing_available()) add_to_history(*g_editor, text);

@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "interp/builtin_shell.h"
 
@@ -35,6 +36,13 @@ ContinuationLine read_continuation_line(std::string_view prompt);
 // A block typed at the shell's prompt (its lines joined with line feeds), as
 // one entry of the history.
 void remember_typed_block(const std::string& text);
+
+// Tab in the editor completes the word before the cursor from the words this
+// gives: with `call` set when a "$" stands before the word (a name for a
+// call). Several words that fit are shown at the second Tab. None: Tab
+// completes nothing.
+using CompletionWords = std::vector<std::string> (*)(bool call);
+void set_completion_words(CompletionWords words);
 
 // The end of input for a reader that cannot go on (a terminal, the built-in
 // shell): moves the cursor to a fresh line when standard output is a

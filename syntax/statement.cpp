@@ -9,6 +9,8 @@ const char* const keyword_texts[] = {"compare", "each",  "until", "end",  "add",
 
 }  // namespace
 
+std::span<const char* const> statement_keyword_texts() { return keyword_texts; }
+
 Name find_token_name(const Token& token) {
     std::uint64_t generation = name_generation();
     if (token.name_generation_seen == generation) return nullptr;

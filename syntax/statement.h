@@ -4,6 +4,7 @@
 // source text the list holds. Tokens carry memo slots for work
 // that depends only on their text (their own inner split, their name lookup).
 #pragma once
+#include <span>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -125,6 +126,9 @@ inline Name token_name(const Token& token) {
     if (token.name_generation_seen == name_generation()) return nullptr;  // checked since the last new name
     return find_token_name(token);
 }
+
+// The texts of the statement keywords, in the order of Keyword.
+std::span<const char* const> statement_keyword_texts();
 
 // The statement keyword the token is, or Keyword::None (memoised in the token).
 Keyword find_keyword(const Token& token);
