@@ -10,21 +10,25 @@ TypedLineRunner g_typed_line_runner = nullptr;
 
 namespace {
 
-std::string g_shell_text;
+// A view of the text the program carries; `also` gives every line a line
+// feed, so a text without one at its end is read back with one.
+std::string_view g_shell_text;
+bool g_shell_gets_line_feed = false;
 
 }  // namespace
 
 void set_builtin_shell_text(std::string_view text) {
-    // `also` gives every line a line feed, the last one too.
-    g_shell_text.assign(text);
-    if (!g_shell_text.empty() && g_shell_text.back() != '\n') g_shell_text += '\n';
+    g_shell_text = text;
+    g_shell_gets_line_feed = !text.empty() && text.back() != '\n';
 }
 
-bool is_builtin_shell_text(std::string_view text) { return !g_shell_text.empty() && text == g_shell_text; }
+bool is_builtin_shell_text(std::string_view text) {
+    if (g_shell_text.empty() || text.size() != g_shell_text.size() + g_shell_gets_line_feed) return false;
+    return text.starts_with(g_shell_text) && text.back() == '\n';
+}
 
 bool is_shell_statement(const Statement& statement) {
-    const std::string& source = statement.words.front()->source->bytes;
-    return source.size() == g_shell_text.size() && is_builtin_shell_text(source);
+    return is_builtin_shell_text(statement.words.front()->source->bytes);
 }
 
 bool is_typed_line(const Value& operand) {

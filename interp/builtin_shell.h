@@ -26,7 +26,8 @@ struct LineForScope {
     LineForScope& operator=(const LineForScope&) = delete;
 };
 
-// The shell's text, as `also` reads it from the file the bootstrap writes.
+// The shell's text (kept as a view: it lives as long as the program), and
+// whether a text is it as `also` reads it from the file the bootstrap writes.
 void set_builtin_shell_text(std::string_view text);
 bool is_builtin_shell_text(std::string_view text);
 
