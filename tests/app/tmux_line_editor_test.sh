@@ -8,16 +8,7 @@
 # question) and brings them to the next start.
 #
 # Usage: tmux_line_editor_test.sh VELK_BINARY   (exit 77 = skipped: no tmux)
-set -u
-binary="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
-command -v tmux >/dev/null 2>&1 || { echo "tmux not found, skipping"; exit 77; }
-
-work="$(mktemp -d)"
-work="$(cd "$work" && pwd -P)"
-home="$work/home"
-dir="$work/shell"
-mkdir "$home" "$dir"
-. "$(dirname "$0")/tmux_pane.sh"
+. "$(dirname "$0")/tmux_pane.sh" "$1"
 
 prompt="$dir !stdlib \$ "
 red=$'\e[31m'

@@ -1,8 +1,19 @@
 # tests/app/tmux_pane.sh — helpers for the tests that drive the shell in a real
 # terminal: a private tmux server, a pane that runs the binary in a folder
 # with its own home folder, typing into it and waiting for what it shows.
-# Sourced with the variables binary, work, home and dir set; the pane's
-# session is named "shell".
+# Sourced with the binary's path as its argument; sets binary, work (a fresh
+# temporary folder, removed at the end), home and dir (the shell's folder)
+# inside it. The pane's session is named "shell". Without tmux the test is
+# skipped (exit 77).
+set -u
+binary="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+command -v tmux >/dev/null 2>&1 || { echo "tmux not found, skipping"; exit 77; }
+work="$(mktemp -d)"
+work="$(cd "$work" && pwd -P)"
+home="$work/home"
+dir="$work/shell"
+mkdir "$home" "$dir"
+
 socket="velk-pane-test-$$"
 tmx() { tmux -L "$socket" -f /dev/null "$@"; }
 cleanup() {
@@ -28,25 +39,30 @@ fail() {
 # of each line (the editor may leave blanks where it redrew).
 screen() { tmx capture-pane -p -J -t shell 2>/dev/null | sed 's/ *$//'; }
 
-# Waits until the pane contains the text.
-wait_for() {
-    local text="$1"
+# Tries the command every 0.1 s until it succeeds; fails with the message
+# after 10 s.
+wait_until() {  # MESSAGE COMMAND...
+    local message="$1"
+    shift
     for _ in $(seq 1 100); do
-        if screen | grep -qF -- "$text"; then return 0; fi
+        if "$@"; then return 0; fi
         sleep 0.1
     done
-    fail "pane never showed: $text"
+    fail "$message"
 }
+shows() { screen | grep -qF -- "$1"; }
+shows_line() { screen | grep -qxF -- "$1"; }
+shows_coloured() { tmx capture-pane -p -e -J -t shell 2>/dev/null | grep -qF -- "$1"; }
 
-# Waits until a line of the pane is exactly the text (spaces at its end aside).
+# Waits until the pane contains the text; until a line of it is exactly the
+# text (spaces at its end aside); until it contains the text with its escape
+# sequences.
+wait_for() { wait_until "pane never showed: $1" shows "$1"; }
 wait_for_line() {
     local text="${1%"${1##*[! ]}"}"
-    for _ in $(seq 1 100); do
-        if screen | grep -qxF -- "$text"; then return 0; fi
-        sleep 0.1
-    done
-    fail "pane never showed the line: $text"
+    wait_until "pane never showed the line: $text" shows_line "$text"
 }
+wait_for_coloured() { wait_until "pane never showed: $1" shows_coloured "$1"; }
 
 start_shell() {  # WIDTH
     tmx new-session -d -s shell -x "$1" -y 50 -c "$dir" "HOME='$home' '$binary'; echo EXIT=\$?; sleep 30"

@@ -9,16 +9,8 @@
 # shell stays.
 #
 # Usage: tmux_typed_lines_test.sh VELK_BINARY   (exit 77 = skipped: no tmux)
-set -u
-binary="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
-command -v tmux >/dev/null 2>&1 || { echo "tmux not found, skipping"; exit 77; }
-
-work="$(mktemp -d)"
-work="$(cd "$work" && pwd -P)"
-home="$work/home"
-dir="$work/shell"
-mkdir "$home" "$dir" "$dir/lib"
-. "$(dirname "$0")/tmux_pane.sh"
+. "$(dirname "$0")/tmux_pane.sh" "$1"
+mkdir "$dir/lib"
 
 prompt="$dir \$ "
 line() {  # TEXT: types the line and Enter

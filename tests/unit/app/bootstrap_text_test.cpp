@@ -53,6 +53,8 @@ TEST(BootstrapText, CarriesTheSourcesNestedAsBase64) {
     EXPECT_EQ(bonus.rest, shell_source.rest);
 
     EXPECT_EQ(base64_decode(bonus.content), source_file("bonus.VELK"));
+    // The shell the program knows itself by is the one the bootstrap writes.
+    EXPECT_EQ(shell_text(), base64_decode(repl.content));
 }
 
 // Splits the text and, recursively, every block and parenthesised token in it,
