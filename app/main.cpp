@@ -16,10 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
-#include <exception>
-#include <new>
 #include <string>
-#include <string_view>
 
 #include "app/bootstrap_text.h"
 #include "app/error_report.h"
