@@ -103,6 +103,16 @@ std::string text_of(const Value& v) {
     }
 }
 
+void append_text_of(std::string& out, const Value& v) {
+    switch (v.type()) {
+    case Tag::String:
+    case Tag::Func: out += v.text(); return;
+    case Tag::List: return append_list_text_string_flavour(out, v.items());
+    case Tag::Scaffold: return append_class_text(out, v);
+    default: out += text_of(v);
+    }
+}
+
 // Lists, functions, objects and the others have no number of their own: they
 // read as 0.
 std::int64_t integer_of(const Value& v) {
@@ -206,30 +216,37 @@ std::int64_t float_to_integer(long double number) {
 
 namespace {
 
-std::string list_text(const ItemList& items, bool quote_strings, const char* separator) {
+void append_bracketed_list(std::string& out, const ItemList& items, bool quote_strings, std::string_view separator) {
     check_stack_depth();
     TextCycleGuard guard(items.data.get());
-    std::string out = "[";
-    std::string_view sep(separator);
+    out += '[';
+    bool first = true;
     for (const ValueRef& item : items) {
-        std::string text = text_of(*item);
-        if (quote_strings && item->type() == Tag::String) {
-            out += '"';
-            out += text;
-            out += '"';
-        } else {
-            out += text;
-        }
-        out += sep;
+        if (!first) out += separator;
+        first = false;
+        bool quoted = quote_strings && item->type() == Tag::String;
+        if (quoted) out += '"';
+        append_text_of(out, *item);
+        if (quoted) out += '"';
         check_allocation(out.size());
     }
-    if (!items.empty()) out.resize(out.size() - sep.size());
     out += ']';
-    return out;
 }
 
 }  // namespace
 
-std::string list_text_string_flavour(const ItemList& items) { return list_text(items, true, ", "); }
+void append_list_text_string_flavour(std::string& out, const ItemList& items) {
+    append_bracketed_list(out, items, true, ", ");
+}
 
-std::string list_text_func_flavour(const ItemList& items) { return list_text(items, false, " ,"); }
+std::string list_text_string_flavour(const ItemList& items) {
+    std::string out;
+    append_list_text_string_flavour(out, items);
+    return out;
+}
+
+std::string list_text_func_flavour(const ItemList& items) {
+    std::string out;
+    append_bracketed_list(out, items, false, " ,");
+    return out;
+}

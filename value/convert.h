@@ -23,6 +23,8 @@ RefVector value_to_list(Value& value);
 std::string value_to_bytes(Value& value);
 
 std::string text_of(const Value& value);
+// text_of appended to `out`: a nested list or object writes into it too.
+void append_text_of(std::string& out, const Value& value);
 std::int64_t integer_of(const Value& value);
 long double float_of(const Value& value);
 
@@ -43,3 +45,4 @@ std::int64_t float_to_integer(long double number);   // truncation through 32 bi
 // The bracketed list forms used by the "string" and "func" conversions.
 std::string list_text_string_flavour(const ItemList& items);
 std::string list_text_func_flavour(const ItemList& items);
+void append_list_text_string_flavour(std::string& out, const ItemList& items);

@@ -1,15 +1,15 @@
-// value/text_cycles.cpp — the containers whose text is being written right now.
+// value/text_cycles.cpp — the containers whose text is being written right now,
+// kept as a set: a text nested a million levels deep looks each one up at once.
 #include "value/text_cycles.h"
 
-#include <algorithm>
-#include <vector>
+#include <unordered_set>
 
 #include "base/error.h"
 
 namespace {
 
-std::vector<const void*>& open_containers() {
-    static std::vector<const void*> open;
+std::unordered_set<const void*>& open_containers() {
+    static std::unordered_set<const void*> open;
     return open;
 }
 
@@ -17,14 +17,12 @@ std::vector<const void*>& open_containers() {
 
 TextCycleGuard::TextCycleGuard(const void* key) : container(key) {
     if (!container) return;  // empty containers hold nothing
-    auto& open = open_containers();
-    if (std::find(open.begin(), open.end(), container) != open.end()) {
+    if (!open_containers().insert(container).second) {
         container = nullptr;
         raise_error("a list or object that holds itself has no text");
     }
-    open.push_back(container);
 }
 
 TextCycleGuard::~TextCycleGuard() {
-    if (container) open_containers().pop_back();
+    if (container) open_containers().erase(container);
 }

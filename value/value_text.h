@@ -10,6 +10,9 @@
 
 std::string encode_list_text(const ItemList& items);
 std::string encode_class_text(const Value& value);
+// The same texts appended to `out`, which nested levels write into as well.
+void append_list_text(std::string& out, const ItemList& items);
+void append_class_text(std::string& out, const Value& value);
 
 RefVector parse_list_text(std::string_view text);
 Value read_class_text(std::string_view text);
