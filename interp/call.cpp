@@ -1,5 +1,6 @@
-// interp/call.cpp — call_function: cutting a call token, arguments, pass-lists,
-// the call table, and dispatch to functions, builtins and class instantiation.
+// interp/call.cpp — call_function: a call token's shape, its arguments and
+// pass-list, the call table, and dispatch to functions, builtins and class
+// instantiation.
 #include <string>
 
 #include "base/error.h"
@@ -10,6 +11,7 @@
 #include "interp/evaluate.h"
 #include "interp/path_switch.h"
 #include "interp/executor.h"
+#include "syntax/call_shape.h"
 #include "syntax/splitter.h"
 #include "value/convert.h"
 #include "value/global_table.h"
@@ -17,85 +19,15 @@
 
 namespace {
 
-// Cuts the call text (without its leading "$") at every "$" byte; a "$" at the
-// very end gives no empty piece after it.
-std::vector<std::string_view> split_at_dollar(std::string_view text) {
-    std::vector<std::string_view> pieces;
-    std::size_t start = 0;
-    while (true) {
-        std::size_t dollar = text.find('$', start);
-        if (dollar == std::string_view::npos) {
-            if (start < text.size() || pieces.empty()) pieces.push_back(text.substr(start));
-            return pieces;
-        }
-        pieces.push_back(text.substr(start, dollar - start));
-        start = dollar + 1;
-        if (start == text.size()) return pieces;
-    }
-}
-
-// Joins pieces with a "$" before each, then drops `head` leading bytes and the
-// last byte. When the pieces stand side by side in the call token, the result
-// is a stretch of it.
-CallText reassemble(const std::vector<std::string_view>& pieces, std::size_t head) {
-    std::size_t joined_size = 0;
-    bool side_by_side = true;
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        joined_size += 1 + pieces[i].size();
-        if (i > 0 && pieces[i].data() != pieces[i - 1].data() + pieces[i - 1].size() + 1) side_by_side = false;
-    }
-    CallText text;
-    if (joined_size <= head) return text;
-    if (side_by_side) {
-        text.stretch = std::string_view(pieces.front().data() - 1 + head, joined_size - head - 1);
-        return text;
-    }
-    std::string joined;
-    for (std::string_view piece : pieces) {
-        joined += '$';
-        joined += piece;
-    }
-    text.joined = joined.substr(head, joined_size - head - 1);
-    text.is_joined = true;
-    return text;
-}
-
-// A stretch of the call token is split in place.
-Ref<StatementList> split_call_text(const CallShape& shape, const CallText& text) {
-    if (text.is_joined) return split_source(text.joined);
-    if (text.stretch.empty()) return split_source("");
-    return split_region(*shape.callee.source, text.stretch);
-}
-
 bool is_blank_text(const StatementList& list) {
     return list.statements.size() == 1 && list.statements.front().tokens.size() == 1 &&
            list.statements.front().tokens.front().text.empty();
 }
 
-Ref<CallShape> shape_call(const Token& call) {
-    auto shape = make_ref<CallShape>();
-    auto pieces = split_at_dollar(call.text.substr(1));
-    shape->callee.text = pieces.front();
-    shape->callee.source = call.source;
-    std::vector<std::string_view> argument_pieces;
-    std::vector<std::string_view> pass_pieces;
-    for (std::size_t i = 1; i < pieces.size(); ++i) {
-        bool pass = !pieces[i].empty() && pieces[i].front() == 'L';
-        (pass ? pass_pieces : argument_pieces).push_back(pieces[i]);
-    }
-    if (!argument_pieces.empty()) {
-        shape->has_arguments = true;
-        shape->argument_text = reassemble(argument_pieces, 2);
-    }
-    if (!pass_pieces.empty()) {
-        shape->has_pass_list = true;
-        shape->pass_text = reassemble(pass_pieces, 3);
-    }
-    return shape;
-}
-
+// The compiled form cuts a call without looking past its callee where it
+// can; the plain path cuts it at every "$".
 const CallShape& call_shape(const Token& call) {
-    if (!call.call_shape) call.call_shape = shape_call(call);
+    if (!call.call_shape) call.call_shape = g_compiled_form ? cut_call(call) : cut_call_at_every_dollar(call);
     return *call.call_shape;
 }
 

@@ -1,6 +1,8 @@
 // syntax/source_text.cpp — finding the partner of every opener in one pass.
 #include "syntax/source_text.h"
 
+#include <algorithm>
+
 namespace {
 
 void pair_brackets(const std::string& bytes, std::vector<std::uint32_t>& partners) {
@@ -66,4 +68,18 @@ SourceIndex index_of(SourceText& source) {
         find_specials(source.bytes, source.next_special);
     }
     return SourceIndex{source.partners.data(), source.next_special.data()};
+}
+
+bool holds_pass_mark(SourceText& source, std::string_view part) {
+    if (part.size() < 2) return false;
+    if (source.bytes.size() >= SourceText::no_partner) return part.find("$L") != std::string_view::npos;
+    if (!source.pass_marks_made) {
+        for (std::size_t at = source.bytes.find("$L"); at != std::string::npos; at = source.bytes.find("$L", at + 1)) {
+            source.pass_marks.push_back(static_cast<std::uint32_t>(at));
+        }
+        source.pass_marks_made = true;
+    }
+    std::size_t begin = source.offset_of(part);
+    auto mark = std::lower_bound(source.pass_marks.begin(), source.pass_marks.end(), begin);
+    return mark != source.pass_marks.end() && *mark + 1 < begin + part.size();
 }

@@ -28,6 +28,11 @@ struct SourceText : RefCounted {
     // start something at depth 0); the text's size when none follows.
     std::vector<std::uint32_t> next_special;
 
+    // Where a "$" followed by "L" stands (the start of a call's pass-list
+    // piece), in order. Made on first use.
+    std::vector<std::uint32_t> pass_marks;
+    bool pass_marks_made = false;
+
     static constexpr std::uint32_t no_partner = UINT32_MAX;
 
     explicit SourceText(std::string text) : bytes(std::move(text)) {}
@@ -45,3 +50,8 @@ struct SourceIndex {
     const std::uint32_t* next_special = nullptr;
 };
 SourceIndex index_of(SourceText& source);
+
+// Whether a "$" followed by "L" stands within the part (a view into the
+// source's bytes), both bytes inside it: found among the source's marks,
+// without looking at the part's bytes.
+bool holds_pass_mark(SourceText& source, std::string_view part);
