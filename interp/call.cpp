@@ -36,18 +36,36 @@ const StatementList& pass_list(const CallShape& shape) {
     return *shape.pass_list;
 }
 
+// An argument evaluated into a new Value of its own; one read in place is
+// copied before the next one runs.
+ValueRef evaluated_argument(const Token& token, const View& view) {
+    return g_compiled_form ? evaluate_compiled_ref(compiled_expression(token), view, true)
+                           : new_ref(evaluate_token(token, view, true));
+}
+
+// Above this many arguments they are entered in the call table at once.
+constexpr std::size_t arguments_entered_one_by_one = 16;
+
 // Evaluates the arguments left to right into new Values entered in the call
 // table under their argument names. The call table may already hold the
 // caller's names: evaluation cannot rebind them, so the order does not show.
 void bind_arguments(VariableTable& call_table, const CallShape& shape, const Value& callee, const View& view) {
     if (!shape.has_arguments || shape.arguments_empty) return;
     const auto& tokens = call_arguments(shape).statements.front().tokens;
-    for (std::size_t i = 0; i < tokens.size(); ++i) {
-        // An argument read in place is copied before the next one runs.
-        ValueRef argument = g_compiled_form ? evaluate_compiled_ref(compiled_expression(tokens[i]), view, true)
-                                            : new_ref(evaluate_token(tokens[i], view, true));
-        call_table.set(argument_name_for(callee, i), std::move(argument));
+    if (tokens.size() <= arguments_entered_one_by_one) {
+        for (std::size_t i = 0; i < tokens.size(); ++i) {
+            ValueRef argument = evaluated_argument(tokens[i], view);  // before its name, which may raise
+            call_table.set(argument_name_for(callee, i), std::move(argument));
+        }
+        return;
     }
+    std::vector<Binding> arguments;
+    arguments.reserve(tokens.size());
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        ValueRef argument = evaluated_argument(tokens[i], view);
+        arguments.push_back(Binding{argument_name_for(callee, i), std::move(argument)});
+    }
+    call_table = merge_tables(call_table, table_of_bindings(std::move(arguments)));
 }
 
 // The caller's Values of the pass-list's names that it holds, entered where
@@ -143,7 +161,8 @@ Value call_with_table(const CallShape& shape, const Value& callee, const View& v
         bind_arguments(call_table, shape, callee, view);
         enter_passed(call_table, shape, view);
     } else {
-        call_table = materialise_view(view, argument_count(shape) + (callee.is_method() ? 1 : 0));
+        std::size_t room = argument_count(shape) <= arguments_entered_one_by_one ? argument_count(shape) : 0;
+        call_table = materialise_view(view, room + (callee.is_method() ? 1 : 0));
         bind_arguments(call_table, shape, callee, view);
     }
     if (callee.is_method() && callee.owner()) call_table.set(self_name(), ValueRef(callee.owner()));

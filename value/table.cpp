@@ -137,3 +137,22 @@ VariableTable merge_tables(const VariableTable& under, const VariableTable& over
     }
     return result;
 }
+
+VariableTable table_of_bindings(std::vector<Binding> bindings) {
+    std::stable_sort(bindings.begin(), bindings.end(),
+                     [](const Binding& a, const Binding& b) { return a.name < b.name; });
+    VariableTable table;
+    table.data = make_ref<TableData>();
+    auto& entries = table.data->entries;
+    entries.reserve(bindings.size());
+    for (Binding& binding : bindings) {
+        if (!entries.empty() && entries.back().name == binding.name) {
+            entries.back().value = std::move(binding.value);
+            continue;
+        }
+        table.data->name_bits |= binding.name->bit;
+        if (binding.name->global_slot >= 0) table.data->has_global_names = true;
+        entries.push_back(std::move(binding));
+    }
+    return table;
+}

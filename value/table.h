@@ -118,3 +118,8 @@ VariableTable without_global_names(const VariableTable& table);
 
 // Entries of `over` win over entries of `under`.
 VariableTable merge_tables(const VariableTable& under, const VariableTable& over);
+
+// A table of the bindings, given in any order: made at once rather than by a
+// set() each, which moves the entries after the place of every name entered.
+// Of a name bound more than once, the last binding counts, as with set().
+VariableTable table_of_bindings(std::vector<Binding> bindings);

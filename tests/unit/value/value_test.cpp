@@ -218,4 +218,23 @@ TEST(VariableTable, FindsEveryNameAfterCopiesMergesAndErases) {
     EXPECT_EQ(table_find(merged, "bits150"), nullptr);
 }
 
+// A table made at once from bindings in any order is the table set() makes
+// from them one by one, a later binding of a name replacing an earlier one.
+TEST(VariableTable, MadeAtOnceEqualsMadeOneByOne) {
+    std::vector<Binding> bindings;
+    VariableTable one_by_one;
+    for (int i = 0; i < 300; ++i) {
+        Name name = intern_name("many" + std::to_string((i * 37) % 120));
+        ValueRef value = new_ref(make_integer(i));
+        bindings.push_back(Binding{name, value});
+        one_by_one.set(name, value);
+    }
+    bindings.push_back(Binding{intern_name("print"), new_ref(make_integer(-1))});
+    one_by_one.set(intern_name("print"), bindings.back().value);
+    VariableTable at_once = table_of_bindings(bindings);
+    ASSERT_EQ(at_once.size(), one_by_one.size());
+    for (const Binding& binding : one_by_one) EXPECT_EQ(at_once.find_ref(binding.name)->get(), binding.value.get());
+    EXPECT_EQ(at_once.data->has_global_names, one_by_one.data->has_global_names);
+}
+
 }  // namespace
