@@ -6,8 +6,10 @@ repo_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # libedit-dev: line editing at the prompt; bubblewrap: the window test in a
 # root without X libraries and the sandbox of the fuzz regression pass;
-# lua5.4 and time: the benchmarks beside Lua.
-packages=(cmake ninja-build g++ libgtest-dev libbenchmark-dev libedit-dev tmux xvfb xdotool bubblewrap lua5.4 time)
+# lua5.4 and time: the benchmarks beside Lua; valgrind: instruction counts of
+# the benchmarks and of the growth check.
+packages=(cmake ninja-build g++ libgtest-dev libbenchmark-dev libedit-dev tmux xvfb xdotool bubblewrap lua5.4 time
+          valgrind)
 missing=()
 for package in "${packages[@]}"; do
     dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
