@@ -10,13 +10,24 @@
 
 inline std::size_t g_allocated_bytes = 0;
 
-void* operator new(std::size_t size) {
+// Every form of the plain (not over-aligned) new and delete, so that none of
+// them pairs with another allocator's form.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     g_allocated_bytes += size;
-    if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
+    return std::malloc(size == 0 ? 1 : size);
+}
+void* operator new(std::size_t size) {
+    if (void* block = operator new(size, std::nothrow)) return block;
     throw std::bad_alloc();
 }
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return operator new(size, std::nothrow); }
 void operator delete(void* block) noexcept { std::free(block); }
 void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
+void operator delete[](void* block) noexcept { std::free(block); }
+void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
+void operator delete[](void* block, const std::nothrow_t&) noexcept { std::free(block); }
 
 // The bytes asked for while `work` runs.
 template <typename Work>

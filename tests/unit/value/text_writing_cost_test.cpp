@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kLevels = 5000;
+constexpr int kLevels = 2000;  // deep enough, and shallow enough for the stack of a sanitized build
 constexpr std::size_t kBytesPerLevel = 256;  // a copy per level asks for thousands
 
 ValueRef nested_list(int levels) {
