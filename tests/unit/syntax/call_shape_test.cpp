@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "../allocated_bytes.h"
+#include "../test_allocator.h"
 #include "syntax/call_shape.h"
 #include "syntax/splitter.h"
 

@@ -10,21 +10,11 @@
 #include <functional>
 #include <new>
 
+#include "../test_allocator.h"
 #include "base/run_limits.h"
 #include "value/operators.h"
 #include "value/value.h"
 
-// While set, every allocation through operator new fails, as it does once
-// memory has run out.
-bool g_memory_refused = false;
-
-void* operator new(std::size_t size) {
-    if (g_memory_refused) throw std::bad_alloc();
-    if (void* block = std::malloc(size ? size : 1)) return block;
-    throw std::bad_alloc();
-}
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "../allocated_bytes.h"
+#include "../test_allocator.h"
 #include "value/convert.h"
 #include "value/operators.h"
 #include "value/value_text.h"

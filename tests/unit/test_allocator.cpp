@@ -1,18 +1,17 @@
-// tests/unit/allocated_bytes.h — counts the bytes a unit test binary asks
-// for, so that a test can show how the work of an operation grows with its
-// input without timing it (the count is the same on a busy machine). It
-// replaces the global operator new and delete: exactly one source file of a
-// binary includes it.
-#pragma once
-#include <cstddef>
+// tests/unit/test_allocator.cpp — the counting, refusable operator new and
+// delete that every unit test binary is linked with.
+#include "test_allocator.h"
+
 #include <cstdlib>
 #include <new>
 
-inline std::size_t g_allocated_bytes = 0;
+std::size_t g_allocated_bytes = 0;
+bool g_memory_refused = false;
 
 // Every form of the plain (not over-aligned) new and delete, so that none of
 // them pairs with another allocator's form.
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    if (g_memory_refused) return nullptr;
     g_allocated_bytes += size;
     return std::malloc(size == 0 ? 1 : size);
 }
@@ -28,11 +27,3 @@ void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(bl
 void operator delete[](void* block) noexcept { std::free(block); }
 void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
 void operator delete[](void* block, const std::nothrow_t&) noexcept { std::free(block); }
-
-// The bytes asked for while `work` runs.
-template <typename Work>
-std::size_t bytes_allocated_by(Work&& work) {
-    std::size_t before = g_allocated_bytes;
-    work();
-    return g_allocated_bytes - before;
-}
