@@ -10,6 +10,8 @@
 //   --- shell-main           main.VELK holding the built-in shell, as a first
 //                            start of the binary in an empty directory writes it
 //   --- file lib/m.VELK      another file to create before the run
+//   --- library              the standard library (the runner's --library
+//                            folder) copied into lib/ before the run
 //   --- stdin                standard input
 //   --- stdout               expected output after the start-up lines (the
 //                            banner and the progress lines of reading main.VELK)
@@ -20,11 +22,13 @@
 //   --- file-starts NAME     text the file must begin with after the run
 //   --- absent NAME          the path must not exist after the run
 // In expected output, @DIR@ stands for the case's directory as the program
-// sees it (the shell prints it in its prompt).
+// sees it (the shell prints it in its prompt), and a line @ALSO NAME@ for the
+// lines `also "NAME"` prints while it reads the library's lib/NAME.VELK.
 // Section text is its lines, each ending in a line feed; empty lines at the end
 // of a case only separate it from the next. A header may add flags: -n drops
 // the last line feed, -e reads \e \r \n \t \a \0 \\ \xHH.
 #include "child_process.h"
+#include "library_files.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -174,8 +178,27 @@ std::string visible(const std::string& text) {
     return out;
 }
 
+// The expected output with each line @ALSO NAME@ replaced by the reading of
+// the library's module NAME; an unknown module is a failure.
+std::string with_module_readings(const std::string& text, const LibraryFiles& library,
+                                 std::vector<std::string>& failures) {
+    const std::string mark = "@ALSO ";
+    std::string out;
+    std::size_t start = 0;
+    for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, start)) {
+        std::size_t close = text.find("@\n", at + mark.size());
+        if (close == std::string::npos) break;
+        std::string name = text.substr(at + mark.size(), close - at - mark.size());
+        std::string reading = module_reading(library, name);
+        if (reading.empty()) failures.push_back("the library has no module '" + name + "'");
+        out += text.substr(start, at - start) + reading;
+        start = close + 2;
+    }
+    return out + text.substr(start);
+}
+
 // Returns the list of failures of one case (empty when it passed).
-std::vector<std::string> run_case(const std::string& binary, const Case& c) {
+std::vector<std::string> run_case(const std::string& binary, const LibraryFiles& library, const Case& c) {
     fs::path dir = make_case_dir();
     std::string input, program;
     bool has_program = false;
@@ -193,6 +216,9 @@ std::vector<std::string> run_case(const std::string& binary, const Case& c) {
             }
         } else if (s.kind == "stdin") {
             input = s.text;
+        } else if (s.kind == "library") {
+            if (library.empty()) failures.push_back("the case needs the library: give the runner --library FOLDER");
+            copy_library(library, dir.string());
         }
     }
     Outcome outcome = run_binary(binary, dir, input);
@@ -203,7 +229,7 @@ std::vector<std::string> run_case(const std::string& binary, const Case& c) {
     if (outcome.err.find("Sanitizer") != std::string::npos) failures.push_back("sanitizer report: " + outcome.err);
     for (const Section& s : c.sections) {
         if (s.kind == "stdout" || s.kind == "raw-stdout") {
-            std::string expected = replace_all(s.text, "@DIR@", seen_dir);
+            std::string expected = with_module_readings(replace_all(s.text, "@DIR@", seen_dir), library, failures);
             if (s.kind == "stdout" && has_program) expected = startup_lines(program) + expected;
             if (outcome.out != expected) {
                 failures.push_back("stdout differs\n--- expected:\n" + visible(expected) + "\n--- actual:\n" +
@@ -244,14 +270,24 @@ std::vector<std::string> run_case(const std::string& binary, const Case& c) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::cerr << "usage: velk_script_runner VELK_BINARY CASES_DIR [NAME_FILTER]\n";
+    std::vector<std::string> args(argv + 1, argv + argc);
+    LibraryFiles library;
+    if (args.size() >= 2 && args[0] == "--library") {
+        library = read_library(args[1]);
+        if (library.empty()) {
+            std::cerr << "velk_script_runner: no .VELK files in the library folder " << args[1] << "\n";
+            return 2;
+        }
+        args.erase(args.begin(), args.begin() + 2);
+    }
+    if (args.size() < 2) {
+        std::cerr << "usage: velk_script_runner [--library LIB_FOLDER] VELK_BINARY CASES_DIR [NAME_FILTER]\n";
         return 2;
     }
-    std::string binary = fs::absolute(argv[1]).string();
-    std::string filter = argc > 3 ? argv[3] : "";
+    std::string binary = fs::absolute(args[0]).string();
+    std::string filter = args.size() > 2 ? args[2] : "";
     std::vector<fs::path> files;
-    for (const auto& entry : fs::recursive_directory_iterator(argv[2])) {
+    for (const auto& entry : fs::recursive_directory_iterator(args[1])) {
         if (entry.path().extension() == ".cases") files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());
@@ -259,7 +295,7 @@ int main(int argc, char** argv) {
     for (const fs::path& file : files) {
         for (const Case& c : read_cases(file)) {
             if (!filter.empty() && c.name.find(filter) == std::string::npos) continue;
-            std::vector<std::string> failures = run_case(binary, c);
+            std::vector<std::string> failures = run_case(binary, library, c);
             if (failures.empty()) {
                 ++passed;
                 continue;

@@ -106,11 +106,13 @@ int exit_status(const Outcome& outcome) {
     return outcome.exit_code;
 }
 
-std::string startup_lines(const std::string& program) {
-    std::string out = "Starting VELK 3\nreading file...\n";
+std::string inclusion_lines(const std::string& text) {
+    std::string out = "reading file...\n";
     std::size_t lines = 0;
-    for (std::size_t i = 0; i < program.size(); ++i) {
-        if (program[i] == '\n' || i + 1 == program.size()) out += "line " + std::to_string(lines++) + "\r";
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' || i + 1 == text.size()) out += "line " + std::to_string(lines++) + "\r";
     }
     return out + "\nOK.\n";
 }
+
+std::string startup_lines(const std::string& program) { return "Starting VELK 3\n" + inclusion_lines(program); }

@@ -21,6 +21,10 @@ Outcome run_in_folder(const std::string& binary, const std::string& folder, cons
 // signal that ended the process (the timeout's SIGKILL included).
 int exit_status(const Outcome& outcome);
 
+// What `also` prints while it reads a file of this text: "reading file...", a
+// "line N" and a carriage return per line, a line break and "OK.".
+std::string inclusion_lines(const std::string& text);
+
 // What the velk binary prints before a program's own output: the banner and
 // the progress lines of reading main.VELK.
 std::string startup_lines(const std::string& program);
