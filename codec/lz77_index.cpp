@@ -23,6 +23,14 @@ void end_chain(PositionChain& chain) {
     for (std::uint32_t end : chain.tail) chain.next[end] = kNoPosition;
 }
 
+// The group bits of a grouping of at most `most` bits for `capacity`
+// positions: the fewest that give at least one group per position.
+unsigned group_bits(std::size_t capacity, unsigned most) {
+    unsigned bits = kFewestBits;
+    while (bits < most && (std::size_t(1) << bits) < capacity) ++bits;
+    return bits;
+}
+
 }  // namespace
 
 void build_lz77_chains(Lz77Chains& chains, const unsigned char* base, std::size_t n,
@@ -30,10 +38,15 @@ void build_lz77_chains(Lz77Chains& chains, const unsigned char* base, std::size_
     chains.base = base;
     chains.capacity = capacity;
     chains.has_oct = with_oct;
+    const unsigned pair_bits = group_bits(capacity, kPairBits);
+    const unsigned quad_bits = group_bits(capacity, kQuadBits);
+    const unsigned oct_bits = group_bits(capacity, kOctBits);
+    chains.shifts = {32 - pair_bits, 32 - quad_bits, 64 - oct_bits};
     start_chain(chains.by_byte, capacity, 256);
-    start_chain(chains.by_pair, capacity, std::size_t(1) << kPairBits);
-    start_chain(chains.by_quad, capacity, std::size_t(1) << kQuadBits);
-    if (with_oct) start_chain(chains.by_oct, capacity, std::size_t(1) << kOctBits);
+    start_chain(chains.by_pair, capacity, std::size_t(1) << pair_bits);
+    start_chain(chains.by_quad, capacity, std::size_t(1) << quad_bits);
+    if (with_oct) start_chain(chains.by_oct, capacity, std::size_t(1) << oct_bits);
+    const GroupShifts shifts = chains.shifts;
     const std::size_t with_byte = std::min(capacity, n);
     const std::size_t with_pair = n >= 2 ? std::min(capacity, n - 1) : 0;
     const std::size_t with_quad = n >= 4 ? std::min(capacity, n - 3) : 0;
@@ -41,18 +54,18 @@ void build_lz77_chains(Lz77Chains& chains, const unsigned char* base, std::size_
     std::uint32_t p = 0;
     for (; p < with_eight; ++p) {
         link(chains.by_byte, byte_group(base + p), p);
-        link(chains.by_pair, pair_group(base + p), p);
-        link(chains.by_quad, quad_group(base + p), p);
-        link(chains.by_oct, oct_group(base + p), p);
+        link(chains.by_pair, pair_group(base + p, shifts), p);
+        link(chains.by_quad, quad_group(base + p, shifts), p);
+        link(chains.by_oct, oct_group(base + p, shifts), p);
     }
     for (; p < with_quad; ++p) {
         link(chains.by_byte, byte_group(base + p), p);
-        link(chains.by_pair, pair_group(base + p), p);
-        link(chains.by_quad, quad_group(base + p), p);
+        link(chains.by_pair, pair_group(base + p, shifts), p);
+        link(chains.by_quad, quad_group(base + p, shifts), p);
     }
     for (; p < with_pair; ++p) {
         link(chains.by_byte, byte_group(base + p), p);
-        link(chains.by_pair, pair_group(base + p), p);
+        link(chains.by_pair, pair_group(base + p, shifts), p);
     }
     for (; p < with_byte; ++p) link(chains.by_byte, byte_group(base + p), p);
     end_chain(chains.by_byte);

@@ -12,9 +12,13 @@
 #include <vector>
 
 constexpr std::uint32_t kNoPosition = 0xFFFFFFFFu;
-constexpr unsigned kPairBits = 12;  // log2 of the 2-byte group count
-constexpr unsigned kQuadBits = 13;  // log2 of the 4-byte group count
-constexpr unsigned kOctBits = 13;   // log2 of the 8-byte group count
+// log2 of the most groups of each hashed grouping. A block with fewer
+// positions gets about as many groups as positions (at least 2^kFewestBits),
+// since making a chain costs one step per group.
+constexpr unsigned kPairBits = 12;
+constexpr unsigned kQuadBits = 13;
+constexpr unsigned kOctBits = 13;
+constexpr unsigned kFewestBits = 4;
 
 // One grouping: next[p] is the following position of p's group (kNoPosition
 // at the end of a group); next[capacity + g] is the head of group g.
@@ -23,33 +27,41 @@ struct PositionChain {
     std::vector<std::uint32_t> tail;  // scratch space while building
 };
 
+// How far a hash is shifted down to give a group number of `bits` bits.
+struct GroupShifts {
+    unsigned pair = 32 - kPairBits;
+    unsigned quad = 32 - kQuadBits;
+    unsigned oct = 64 - kOctBits;
+};
+
 struct Lz77Chains {
     const unsigned char* base = nullptr;  // positions are relative to this
     std::size_t capacity = 0;             // the block's positions: 0 to capacity - 1
     bool has_oct = false;                 // whether by_oct is built and kept
+    GroupShifts shifts;                   // the groupings' sizes for this block
     PositionChain by_byte, by_pair, by_quad, by_oct;
 };
 
 inline std::uint32_t byte_group(const unsigned char* at) { return at[0]; }
 
-// Multiplicative hashes of the bytes read as one native-endian number (any
-// fixed mapping will do).
-inline std::uint32_t pair_group(const unsigned char* at) {
+// Multiplicative hashes of the bytes read as one native-endian number, their
+// top bits taken (any fixed mapping will do).
+inline std::uint32_t pair_group(const unsigned char* at, const GroupShifts& shifts) {
     std::uint16_t key;
     std::memcpy(&key, at, 2);
-    return (std::uint32_t(key) * 0x9E3779B1u) >> (32 - kPairBits);
+    return (std::uint32_t(key) * 0x9E3779B1u) >> shifts.pair;
 }
 
-inline std::uint32_t quad_group(const unsigned char* at) {
+inline std::uint32_t quad_group(const unsigned char* at, const GroupShifts& shifts) {
     std::uint32_t key;
     std::memcpy(&key, at, 4);
-    return (key * 0x9E3779B1u) >> (32 - kQuadBits);
+    return (key * 0x9E3779B1u) >> shifts.quad;
 }
 
-inline std::uint32_t oct_group(const unsigned char* at) {
+inline std::uint32_t oct_group(const unsigned char* at, const GroupShifts& shifts) {
     std::uint64_t key;
     std::memcpy(&key, at, 8);
-    return static_cast<std::uint32_t>((key * 0x9E3779B97F4A7C15u) >> (64 - kOctBits));
+    return static_cast<std::uint32_t>((key * 0x9E3779B97F4A7C15u) >> shifts.oct);
 }
 
 // Chains the positions 0 to capacity - 1 from `base`, of an input that has
@@ -61,6 +73,7 @@ void build_lz77_chains(Lz77Chains& chains, const unsigned char* base, std::size_
 template <bool WithOct>
 void drop_lz77_positions_from(Lz77Chains& chains, std::size_t from, std::size_t to) {
     const std::size_t heads = chains.capacity;
+    const GroupShifts shifts = chains.shifts;
     std::uint32_t* byte_next = chains.by_byte.next.data();
     std::uint32_t* pair_next = chains.by_pair.next.data();
     std::uint32_t* quad_next = chains.by_quad.next.data();
@@ -68,9 +81,9 @@ void drop_lz77_positions_from(Lz77Chains& chains, std::size_t from, std::size_t 
     for (std::size_t p = from; p < to; ++p) {
         const unsigned char* at = chains.base + p;
         byte_next[heads + byte_group(at)] = byte_next[p];
-        pair_next[heads + pair_group(at)] = pair_next[p];
-        quad_next[heads + quad_group(at)] = quad_next[p];
-        if constexpr (WithOct) oct_next[heads + oct_group(at)] = oct_next[p];
+        pair_next[heads + pair_group(at, shifts)] = pair_next[p];
+        quad_next[heads + quad_group(at, shifts)] = quad_next[p];
+        if constexpr (WithOct) oct_next[heads + oct_group(at, shifts)] = oct_next[p];
     }
 }
 
@@ -90,11 +103,11 @@ inline std::uint32_t byte_head(const Lz77Chains& chains, const unsigned char* at
     return chains.by_byte.next[chains.capacity + byte_group(at)];
 }
 inline std::uint32_t pair_head(const Lz77Chains& chains, const unsigned char* at) {
-    return chains.by_pair.next[chains.capacity + pair_group(at)];
+    return chains.by_pair.next[chains.capacity + pair_group(at, chains.shifts)];
 }
 inline std::uint32_t quad_head(const Lz77Chains& chains, const unsigned char* at) {
-    return chains.by_quad.next[chains.capacity + quad_group(at)];
+    return chains.by_quad.next[chains.capacity + quad_group(at, chains.shifts)];
 }
 inline std::uint32_t oct_head(const Lz77Chains& chains, const unsigned char* at) {
-    return chains.by_oct.next[chains.capacity + oct_group(at)];
+    return chains.by_oct.next[chains.capacity + oct_group(at, chains.shifts)];
 }
