@@ -9,7 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view text = input_text(data, size);
-    g_largest_allocation = kFuzzLargestAllocation;
+    g_largest_allocation = value_text_largest_allocation(size);
     clear_split_memo();
     Value first;
     if (!orderly([&] { first = make_list(parse_list_text(text)); })) return 0;

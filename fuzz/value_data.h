@@ -2,6 +2,7 @@
 // and object text targets: whether a Value can be written as text and read
 // back, and whether two Values hold the same data.
 #pragma once
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -9,6 +10,14 @@
 #include "fuzz/fuzz_support.h"
 #include "value/convert.h"
 #include "value/value.h"
+
+// The largest buffer while list or object text is read and written: room for
+// texts several times the input, yet a member such as ("ab" * 5000000) ends
+// in the orderly "out of memory" well before every round trip has megabytes
+// to index and compare.
+inline std::size_t value_text_largest_allocation(std::size_t input_size) {
+    return std::min(kFuzzLargestAllocation, (std::size_t(1) << 20) + 8 * input_size);
+}
 
 // True when list or object text can carry the Value: the text form has no
 // escapes, so a string holding a double quote cannot be written back, nor one
