@@ -10,10 +10,12 @@
 // regression pass run this target in a sandbox (fuzz/sandbox.sh) in which only
 // the scratch folder and the fuzzer's own folders can be written.
 //
-// Limits of one run, so that endless or huge programs end in order: 50,000
-// block runs (loop turns, calls), one second, 1 GB of live heap (looked at
-// every 1,000 block runs) and 16 MB for one buffer; each ends the run with an
-// error as the interpreter reports them.
+// Limits of one run, so that endless or huge programs end in order: 20,000
+// block runs (loop turns, calls), 100 ms of CPU time, 1 GB of live heap
+// (looked at every 100 block runs) and 16 MB for one buffer; each ends the
+// run with an error as the interpreter reports them. The limits are kept low
+// because executions are what find faults: a program that loops to its limit
+// costs as much as hundreds that do not.
 #include <dirent.h>
 #include <fcntl.h>
 #include <malloc.h>
@@ -21,6 +23,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -44,15 +47,22 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 
 namespace {
 
-constexpr long long kRunsPerLook = 1000;
-constexpr long long kLooksPerRun = 50;
+constexpr long long kRunsPerLook = 100;
+constexpr long long kLooksPerRun = 200;
 constexpr std::size_t kLiveHeapLimit = std::size_t(1) << 30;
-constexpr auto kTimeLimit = std::chrono::seconds(1);
+constexpr std::chrono::nanoseconds kTimeLimit = std::chrono::milliseconds(100);
 
 std::string g_scratch;
 int g_home_fd = -1;  // the working folder the harness started in, restored after each input
 long long g_looks_left = 0;
-std::chrono::steady_clock::time_point g_started;
+std::chrono::nanoseconds g_started{0};
+
+// CPU time of this thread: a run's limit does not shrink when the machine is busy.
+std::chrono::nanoseconds cpu_now() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
 
 std::size_t live_heap_bytes() {
 #ifdef VELK_FUZZ_ASAN
@@ -68,7 +78,7 @@ void look_at_run() {
     if (--g_looks_left < 0) raise_run_budget_spent();
     g_block_runs_left = kRunsPerLook;
     if (live_heap_bytes() > kLiveHeapLimit) refuse_allocation();
-    if (std::chrono::steady_clock::now() - g_started > kTimeLimit) raise_error("time budget spent");
+    if (cpu_now() - g_started > kTimeLimit) raise_error("time budget spent");
 }
 
 void empty_scratch() {
@@ -131,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     g_run_budget_hook = look_at_run;
     g_block_runs_left = kRunsPerLook;
     g_looks_left = kLooksPerRun;
-    g_started = std::chrono::steady_clock::now();
+    g_started = cpu_now();
 
     orderly([&] {
         Ref<StatementList> statements = split_source(program);
