@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "fuzz/fuzz_support.h"
 #include "value/convert.h"
@@ -49,89 +51,104 @@ inline bool is_plain_name(const std::string& name) {
     return !name.empty() && name.find_first_of("(){}\"' \t\n") == std::string::npos;
 }
 
-inline bool text_can_carry(const Value& value, int depth = 0) {
-    if (depth > 10000) return false;
-    switch (value.type()) {
-    case Tag::String: return value.text().str().find_first_of("\"()") == std::string::npos;
-    case Tag::Integer: return value.int_value() >= INT32_MIN && value.int_value() <= INT32_MAX;
-    case Tag::Float: {
-        if (!std::isfinite(value.real_value())) return false;
-        std::string text = float_general_text(value.real_value());
-        return text.find('.') != std::string::npos;
-    }
-    case Tag::Func: return is_plain_block(value.text().str());
-    case Tag::List:
-        for (const ValueRef& item : value.items()) {
-            if (!text_can_carry(*item, depth + 1)) return false;
+// The harness walks Values with a list of pending ones rather than by
+// recursion: a nesting the readers take (they guard their own depth) may be
+// far deeper than the harness's stack holds under the sanitizers.
+inline bool text_can_carry(const Value& root) {
+    std::vector<const Value*> pending{&root};
+    while (!pending.empty()) {
+        const Value& value = *pending.back();
+        pending.pop_back();
+        switch (value.type()) {
+        case Tag::String:
+            if (value.text().str().find_first_of("\"()") != std::string::npos) return false;
+            break;
+        case Tag::Integer:
+            if (value.int_value() < INT32_MIN || value.int_value() > INT32_MAX) return false;
+            break;
+        case Tag::Float:
+            if (!std::isfinite(value.real_value()) ||
+                float_general_text(value.real_value()).find('.') == std::string::npos) {
+                return false;
+            }
+            break;
+        case Tag::Func:
+            if (!is_plain_block(value.text().str())) return false;
+            break;
+        case Tag::List:
+            for (const ValueRef& item : value.items()) pending.push_back(item.get());
+            break;
+        case Tag::Scaffold:
+            for (const Binding& member : value.attributes()) {
+                if (!is_plain_name(member.name->text)) return false;
+                pending.push_back(member.value.get());
+            }
+            break;
+        default: return false;
         }
-        return true;
-    case Tag::Scaffold:
-        for (const Binding& member : value.attributes()) {
-            if (!is_plain_name(member.name->text) || !text_can_carry(*member.value, depth + 1)) return false;
-        }
-        return true;
-    default: return false;
     }
+    return true;
 }
 
-// The same data: tags, texts, numbers (floats to within their written
-// precision), items and members by name.
-inline bool same_data(const Value& a, const Value& b, std::string& why, int depth = 0) {
-    if (depth > 10000) return true;
-    if (a.type() != b.type()) {
-        why.assign("tags ").append(tag_name(a.type())).append(" and ").append(tag_name(b.type()));
-        return false;
-    }
+// Whether two Values of the same tag hold the same scalar: texts, numbers
+// (floats to within their written precision). Lists and objects compare as
+// equal here; their parts are compared by same_data.
+inline bool same_scalar(const Value& a, const Value& b, std::string& why) {
     switch (a.type()) {
     case Tag::String:
     case Tag::Func:
-        if (a.text().str() != b.text().str()) {
-            why = "texts '" + a.text().str() + "' and '" + b.text().str() + "'";
-            return false;
-        }
-        return true;
+        if (a.text().str() == b.text().str()) return true;
+        why = "texts '" + a.text().str() + "' and '" + b.text().str() + "'";
+        return false;
     case Tag::Integer:
-        if (a.int_value() != b.int_value()) {
-            why = "integers " + std::to_string(a.int_value()) + " and " + std::to_string(b.int_value());
-            return false;
-        }
-        return true;
+        if (a.int_value() == b.int_value()) return true;
+        why = "integers " + std::to_string(a.int_value()) + " and " + std::to_string(b.int_value());
+        return false;
     case Tag::Float: {
         long double x = a.real_value(), y = b.real_value();
         long double scale = std::fabs(x) > std::fabs(y) ? std::fabs(x) : std::fabs(y);
-        if (std::fabs(x - y) > scale * 1e-17L) {
-            why = "floats " + float_general_text(x) + " and " + float_general_text(y);
-            return false;
-        }
-        return true;
-    }
-    case Tag::List:
-        if (a.items().size() != b.items().size()) {
-            why = "list sizes " + std::to_string(a.items().size()) + " and " + std::to_string(b.items().size());
-            return false;
-        }
-        for (std::size_t i = 0; i < a.items().size(); ++i) {
-            if (!same_data(*a.items()[i], *b.items()[i], why, depth + 1)) return false;
-        }
-        return true;
-    case Tag::Scaffold: {
-        if (a.attributes().size() != b.attributes().size()) {
-            why = "member counts " + std::to_string(a.attributes().size()) + " and " +
-                  std::to_string(b.attributes().size());
-            return false;
-        }
-        for (const Binding& member : a.attributes()) {
-            const Value* other = b.attributes().find(member.name);
-            if (!other) {
-                why = "member '" + member.name->text + "' missing";
-                return false;
-            }
-            if (!same_data(*member.value, *other, why, depth + 1)) return false;
-        }
-        return true;
+        if (std::fabs(x - y) <= scale * 1e-17L) return true;
+        why = "floats " + float_general_text(x) + " and " + float_general_text(y);
+        return false;
     }
     default: return true;
     }
+}
+
+// The same data: tags, texts, numbers, items and members by name.
+inline bool same_data(const Value& first, const Value& second, std::string& why) {
+    std::vector<std::pair<const Value*, const Value*>> pending{{&first, &second}};
+    while (!pending.empty()) {
+        const auto [a, b] = pending.back();
+        pending.pop_back();
+        if (a->type() != b->type()) {
+            why.assign("tags ").append(tag_name(a->type())).append(" and ").append(tag_name(b->type()));
+            return false;
+        }
+        if (!same_scalar(*a, *b, why)) return false;
+        if (a->type() == Tag::List) {
+            if (a->items().size() != b->items().size()) {
+                why = "list sizes " + std::to_string(a->items().size()) + " and " + std::to_string(b->items().size());
+                return false;
+            }
+            for (std::size_t i = 0; i < a->items().size(); ++i) pending.emplace_back(a->items()[i].get(), b->items()[i].get());
+        } else if (a->type() == Tag::Scaffold) {
+            if (a->attributes().size() != b->attributes().size()) {
+                why = "member counts " + std::to_string(a->attributes().size()) + " and " +
+                      std::to_string(b->attributes().size());
+                return false;
+            }
+            for (const Binding& member : a->attributes()) {
+                const Value* other = b->attributes().find(member.name);
+                if (!other) {
+                    why = "member '" + member.name->text + "' missing";
+                    return false;
+                }
+                pending.emplace_back(member.value.get(), other);
+            }
+        }
+    }
+    return true;
 }
 
 // Runs a text writer on what a reader read. Everything that reads can be
@@ -155,9 +172,13 @@ bool written_or_too_deep(Write&& write, std::string_view read_text) {
 
 // Object text makes bound methods whose owner is the object: a cycle. Cutting
 // the owners lets the structure be freed after each input.
-inline void cut_owner_cycles(Value& value, int depth = 0) {
-    if (depth > 10000) return;
-    if (value.owner()) value.set_owner(nullptr);
-    for (const ValueRef& item : value.items()) cut_owner_cycles(*item, depth + 1);
-    for (const Binding& member : value.attributes()) cut_owner_cycles(*member.value, depth + 1);
+inline void cut_owner_cycles(Value& root) {
+    std::vector<Value*> pending{&root};
+    while (!pending.empty()) {
+        Value& value = *pending.back();
+        pending.pop_back();
+        if (value.owner()) value.set_owner(nullptr);
+        for (const ValueRef& item : value.items()) pending.push_back(item.get());
+        for (const Binding& member : value.attributes()) pending.push_back(member.value.get());
+    }
 }
