@@ -2,9 +2,12 @@
 """fuzz/make_seeds.py — writes seed inputs for every fuzz target into a folder
 (one subfolder per target), taken from the script cases (tests/scripts), the
 unit tests (tests/unit) and the benchmark workloads, plus a few made here.
-scripts/fuzz.sh --seed merges them into the minimised corpora fuzz/corpus/<target>/.
+scripts/fuzz.sh --merge merges them into the minimised corpora fuzz/corpus/<target>/.
+With --large it writes instead the large seeds of the passes with large inputs
+(decodelist, objecttext and program): deep and wide shapes of tens of KB that
+the fuzzer grows and varies (scripts/fuzz.sh makes them at every run).
 
-Usage: fuzz/make_seeds.py OUTPUT_FOLDER
+Usage: fuzz/make_seeds.py [--large] OUTPUT_FOLDER
 """
 import base64
 import hashlib
@@ -14,7 +17,50 @@ import struct
 import sys
 
 repo = pathlib.Path(__file__).resolve().parent.parent
-out = pathlib.Path(sys.argv[1])
+large = sys.argv[1:2] == ["--large"]
+out = pathlib.Path(sys.argv[-1])
+
+
+def large_seeds():
+    """Deep and wide inputs for the passes with large inputs, by target."""
+    members = " ".join("(m%d %d)" % (i, i) for i in range(20000))
+    items = " ".join(str(i) for i in range(50000))
+    nested_members = "C((a " * 3000 + "1" + "))" * 3000
+    return {
+        "decodelist": [
+            "(" * 20000 + ")" * 20000,
+            "(" + items + ")",
+            "(" + " ".join('("s%d" %d.5 {f})' % (i, i) for i in range(10000)) + ")",
+            "(" + "(1 " * 10000 + "2" + ")" * 10000 + ")",
+        ],
+        "objecttext": [
+            "C(" + members + ")",
+            nested_members,
+            "C((f { " + "x = 1\n" * 20000 + "}) (s \"" + "a" * 100000 + "\"))",
+        ],
+        "program": [
+            "x = " + "$str$(" * 2000 + "1" + ")" * 2000 + "\n$print$(x)\n",
+            "$print$(" + " ".join(["1"] * 20000) + ")\n",
+            'l = $decodelist$("' + "(" * 20000 + ")" * 20000 + '")\n$print$($size$($encodelist$(l)))\n'
+            "$print$((l == l))\n",
+            'o = $reconstructclass$("' + nested_members + '")\n$print$($size$($saveclass$(o)))\n',
+            'o = $reconstructclass$("C(' + members + ')")\n$print$($size$($saveclass$(o)))\n',
+            "x = 1\n" * 20000,
+            "x = 0\n" + "compare (x == 0) {\n" * 3000 + "x = 1\n" + "}\n" * 3000 + "$print$(x)\n",
+            "i = 0\nuntil (i < 5000) {\n    exec (\"v\" + $str$(i) + \" = 1\")\n    i += 1\n}\n",
+        ],
+    }
+
+
+if large:
+    for target, texts in large_seeds().items():
+        folder = out / target
+        folder.mkdir(parents=True, exist_ok=True)
+        for text in texts:
+            data = text.encode("latin-1")
+            (folder / hashlib.sha1(data).hexdigest()).write_bytes(data)
+        print(f"{target}: {len(texts)} large seeds")
+    sys.exit(0)
 seeds = {t: set() for t in
          ["splitter", "decodelist", "objecttext", "base64", "lz77", "bytetext", "convert", "program"]}
 
