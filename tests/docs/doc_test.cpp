@@ -3,12 +3,16 @@
 // what the document shows (block format in doc_blocks.h).
 //
 // Usage:
-//   velk_doc_test VELK_BINARY FILE.md...               every example must match
+//   velk_doc_test [--library LIB_FOLDER] VELK_BINARY FILE.md...
+//                                                      every example must match
 //   velk_doc_test --expect-fail VELK_BINARY FILE.md... every example must differ
 //                                                      (the runner's self-test)
 //   velk_doc_test --names VELK_BINARY REFERENCE.md     every keyword, operator and
 //                                                      global name has a heading
 //
+// With --library, each example's folder holds the standard library as lib/,
+// and the lines `also` prints while it reads one of its modules are left out
+// of standard output, as the start-up lines are.
 // Standard output is compared byte for byte after the start-up lines; standard
 // error only has to contain the shown line, since an error may be followed by
 // lines of context; the exit code must match. Each example runs in a fresh
@@ -19,6 +23,7 @@
 #include <vector>
 
 #include "doc_blocks.h"
+#include "library_files.h"
 #include "names_check.h"
 #include "run_program.h"
 
@@ -43,8 +48,12 @@ std::string visible(const std::string& text) {
     return out;
 }
 
-std::vector<std::string> check_example(const std::string& binary, const DocExample& example) {
-    Outcome outcome = run_program(binary, example.program, example.files, example.input, kTimeoutSeconds);
+std::vector<std::string> check_example(const std::string& binary, const LibraryFiles& library,
+                                       const DocExample& example) {
+    std::map<std::string, std::string> files = example.files;
+    for (const auto& [name, text] : library) files.emplace("lib/" + name, text);
+    Outcome outcome = run_program(binary, example.program, files, example.input, kTimeoutSeconds);
+    if (!library.empty()) outcome.out = without_module_reading(outcome.out, library);
     std::vector<std::string> failures;
     if (outcome.timed_out) failures.push_back("timed out");
     if (example.expected_out) {
@@ -74,7 +83,7 @@ std::vector<std::string> check_example(const std::string& binary, const DocExamp
 }
 
 int usage() {
-    std::cerr << "usage: velk_doc_test [--expect-fail] VELK_BINARY FILE.md...\n"
+    std::cerr << "usage: velk_doc_test [--expect-fail] [--library LIB_FOLDER] VELK_BINARY FILE.md...\n"
                  "       velk_doc_test --names VELK_BINARY REFERENCE.md\n";
     return 2;
 }
@@ -89,6 +98,15 @@ int main(int argc, char** argv) {
     }
     bool expect_fail = !args.empty() && args[0] == "--expect-fail";
     if (expect_fail) args.erase(args.begin());
+    LibraryFiles library;
+    if (args.size() >= 2 && args[0] == "--library") {
+        library = read_library(args[1]);
+        if (library.empty()) {
+            std::cerr << "velk_doc_test: no .VELK files in the library folder " << args[1] << "\n";
+            return 2;
+        }
+        args.erase(args.begin(), args.begin() + 2);
+    }
     if (args.size() < 2) return usage();
     std::string binary = std::filesystem::absolute(args[0]).string();
 
@@ -96,7 +114,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> problems;
     for (std::size_t i = 1; i < args.size(); ++i) {
         for (const DocExample& example : read_doc_examples(args[i], problems)) {
-            std::vector<std::string> failures = check_example(binary, example);
+            std::vector<std::string> failures = check_example(binary, library, example);
             if (failures.empty()) {
                 ++matched;
                 if (expect_fail) std::cout << "MATCHED (should differ) " << example.origin << "\n";
