@@ -272,14 +272,7 @@ std::vector<std::string> run_case(const std::string& binary, const LibraryFiles&
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     LibraryFiles library;
-    if (args.size() >= 2 && args[0] == "--library") {
-        library = read_library(args[1]);
-        if (library.empty()) {
-            std::cerr << "velk_script_runner: no .VELK files in the library folder " << args[1] << "\n";
-            return 2;
-        }
-        args.erase(args.begin(), args.begin() + 2);
-    }
+    if (!take_library_option(args, library, "velk_script_runner")) return 2;
     if (args.size() < 2) {
         std::cerr << "usage: velk_script_runner [--library LIB_FOLDER] VELK_BINARY CASES_DIR [NAME_FILTER]\n";
         return 2;

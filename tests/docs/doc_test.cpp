@@ -99,14 +99,7 @@ int main(int argc, char** argv) {
     bool expect_fail = !args.empty() && args[0] == "--expect-fail";
     if (expect_fail) args.erase(args.begin());
     LibraryFiles library;
-    if (args.size() >= 2 && args[0] == "--library") {
-        library = read_library(args[1]);
-        if (library.empty()) {
-            std::cerr << "velk_doc_test: no .VELK files in the library folder " << args[1] << "\n";
-            return 2;
-        }
-        args.erase(args.begin(), args.begin() + 2);
-    }
+    if (!take_library_option(args, library, "velk_doc_test")) return 2;
     if (args.size() < 2) return usage();
     std::string binary = std::filesystem::absolute(args[0]).string();
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 
 #include "child_process.h"
@@ -41,4 +42,15 @@ std::string without_module_reading(std::string output, const LibraryFiles& libra
         }
     }
     return output;
+}
+
+bool take_library_option(std::vector<std::string>& args, LibraryFiles& library, const char* program) {
+    if (args.size() < 2 || args[0] != "--library") return true;
+    library = read_library(args[1]);
+    if (library.empty()) {
+        std::cerr << program << ": no .VELK files in the library folder " << args[1] << "\n";
+        return false;
+    }
+    args.erase(args.begin(), args.begin() + 2);
+    return true;
 }

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 // File name (such as "text.VELK") to content. Empty when the folder holds no
 // .VELK file.
@@ -22,3 +23,8 @@ std::string module_reading(const LibraryFiles& library, const std::string& name)
 // The output with every stretch that is the reading of one of the library's
 // modules taken out.
 std::string without_module_reading(std::string output, const LibraryFiles& library);
+
+// Takes a leading "--library FOLDER" off the arguments and reads that folder
+// into `library`. False, with a message on standard error naming `program`,
+// when the folder holds no .VELK file.
+bool take_library_option(std::vector<std::string>& args, LibraryFiles& library, const char* program);
