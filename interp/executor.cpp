@@ -300,6 +300,19 @@ void run_every_statement(Run& run, const StatementList& statements) {
     }
 }
 
+// A list split per statement: each statement is split when the run reaches
+// it and let go (with its compiled form) once it has run. The checks before
+// the statements without words are made as they would be made one by one.
+void run_spanned_statements(Run& run, const StatementList& statements) {
+    for (const StatementSpan& span : statements.spans) {
+        check_before_statements(run, span.empties_before + 1);
+        Ref<StatementList> split = split_spanned_statement(statements, span);
+        run_listed_statement(run, split->statements.front());
+        if (run.ended) return;
+    }
+    check_before_statements(run, statements.trailing_empties);
+}
+
 }  // namespace
 
 void check_before_statements(Run& run, std::uint32_t count) {
@@ -320,7 +333,9 @@ BlockResult run_block(const StatementList& statements, VariableTable* shared, Va
     if (!created) created = &local_created;
     Run run(shared, created, front);
     // Every loop turn and call runs a block: a budget of runs ends any program.
-    if (g_compiled_form) {
+    if (statements.split_per_statement) {
+        run_pass_with(run, [&] { run_spanned_statements(run, statements); });
+    } else if (g_compiled_form) {
         run_compiled_pass(run, statements);
     } else {
         run_pass(run, statements);

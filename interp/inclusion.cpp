@@ -33,6 +33,8 @@ std::string read_included_file(const std::string& path) {
         file = nullptr;
     }
     if (file) {
+        // The content is about the file's size: a line end may be added at the end.
+        if (S_ISREG(info.st_mode) && info.st_size > 0) content.reserve(static_cast<std::size_t>(info.st_size) + 1);
         std::string line;
         long count = 0;
         auto finish_line = [&] {
@@ -72,14 +74,21 @@ int inclusion_depth = 0;
 
 }  // namespace
 
-void run_text_in_scope(Run& run, std::string_view text, std::string_view name) {
-    Ref<StatementList> statements = split_source(text, name);
+namespace {
+
+void run_list_in_scope(Run& run, const StatementList& statements) {
     try {
-        run_block(*statements, run.shared(), run.created(), run.front());
+        run_block(statements, run.shared(), run.created(), run.front());
     } catch (VelkError& error) {
         note_leaving_call(error.trace);
         throw;
     }
+}
+
+}  // namespace
+
+void run_text_in_scope(Run& run, std::string_view text, std::string_view name) {
+    run_list_in_scope(run, *split_source(text, name));
 }
 
 void run_also(Run& run, const Statement& statement) {
@@ -93,7 +102,8 @@ void run_also(Run& run, const Statement& statement) {
     try {
         // Lines the shell reads with `input` outside its `exec` answer its questions.
         LineForScope reading(is_builtin_shell_text(content) ? LineFor::answer : g_line_for);
-        run_text_in_scope(run, content, path);
+        // A file's text runs once here: it is split a statement at a time.
+        run_list_in_scope(run, *split_per_statement(std::move(content), path));
     } catch (...) {
         --inclusion_depth;
         throw;

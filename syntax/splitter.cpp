@@ -99,19 +99,53 @@ struct ListBuilder {
         added.text = token.take(*list->source);
         added.source = list->source.get();
     }
-    void end_statement() {
+    void end_statement(std::size_t) {
         end_token();
         list->statements.push_back(std::move(statement));
         statement = Statement();
     }
-    Ref<StatementList> finish() {
-        end_statement();
+    Ref<StatementList> finish(std::size_t end) {
+        end_statement(end);
         for (Statement& s : list->statements) {
             for (const Token& t : s.tokens) {
                 if (!t.text.empty()) s.words.push_back(&t);
             }
         }
         index_worded_statements(*list);
+        return std::move(list);
+    }
+};
+
+// Keeps, while the scan goes on, only where each statement with words stands
+// (a statement of blanks alone has none) and how many without words come
+// before it.
+struct SpanBuilder {
+    Ref<StatementList> list = make_ref<StatementList>();
+    TokenSpan token;
+    std::size_t statement_begin = 0;
+    bool has_words = false;
+    std::uint32_t empties = 0;
+
+    void end_token() {
+        has_words = has_words || token.length > 0;
+        token.length = 0;
+    }
+    void end_statement(std::size_t at) {
+        end_token();
+        if (has_words) {
+            list->spans.push_back(StatementSpan{static_cast<std::uint32_t>(statement_begin),
+                                                static_cast<std::uint32_t>(at), empties});
+            empties = 0;
+        } else {
+            ++empties;
+        }
+        has_words = false;
+        statement_begin = at + 1;
+    }
+    Ref<StatementList> finish(std::size_t end) {
+        end_statement(end);
+        list->trailing_empties = empties;
+        list->split_per_statement = true;
         return std::move(list);
     }
 };
@@ -135,23 +169,22 @@ std::size_t stretch_end(const SourceText& source, const std::uint32_t* partners,
     return closing < end ? closing : std::string::npos;
 }
 
-// Splits the bytes [begin, end) of the source. Each character is looked at
-// once: a stretch opened at depth 0 is passed over to its end at once when its
-// end is known.
-Ref<StatementList> split_span(Ref<SourceText> source, std::size_t begin, std::size_t end, int debug_level,
-                              SourceIndex index) {
-    ListBuilder builder;
-    builder.list->source = std::move(source);
+// Scans the bytes [begin, end) of the source into the builder. Each character
+// is looked at once: a stretch opened at depth 0 is passed over to its end at
+// once when its end is known. `line_start` says the bytes begin right after a
+// statement break.
+template <typename Builder>
+Ref<StatementList> scan(Builder& builder, std::size_t begin, std::size_t end, int debug_level, SourceIndex index,
+                        bool line_start) {
     const SourceText& text = *builder.list->source;
     if (debug_level == 1) write_out("debugging mode is activated, printing debug information while parsing.\n");
     DelimiterState state;
-    bool line_start = false;
     std::size_t opened_at = begin;
     for (std::size_t i = begin; i < end; ++i) {
         char c = text.bytes[i];
         if (debug_level != 0) trace_character(i - begin, c);
         if (c == '\n' && state.depth() == 0) {
-            builder.end_statement();
+            builder.end_statement(i);
             line_start = true;
             continue;
         }
@@ -183,7 +216,14 @@ Ref<StatementList> split_span(Ref<SourceText> source, std::size_t begin, std::si
         }
     }
     if (state.depth() != 0) raise_parse_error(state, text, opened_at);
-    return builder.finish();
+    return builder.finish(end);
+}
+
+Ref<StatementList> split_span(Ref<SourceText> source, std::size_t begin, std::size_t end, int debug_level,
+                              SourceIndex index, bool line_start = false) {
+    ListBuilder builder;
+    builder.list->source = std::move(source);
+    return scan(builder, begin, end, debug_level, index, line_start);
 }
 
 struct SplitMemo {
@@ -243,6 +283,22 @@ std::string_view strip_ends(std::string_view text) {
 const StatementList& split_inner_now(const Token& token) {
     token.inner = split_region(*token.source, strip_ends(token.text));
     return *token.inner;
+}
+
+Ref<StatementList> split_per_statement(std::string text, std::string_view name) {
+    if (text.size() >= SourceText::no_partner) return split_fresh(text, 0, name);  // offsets past 32 bits
+    SpanBuilder builder;
+    builder.list->source = make_ref<SourceText>(std::move(text));
+    builder.list->source->name = std::string(name);
+    std::size_t size = builder.list->source->bytes.size();
+    return scan(builder, 0, size, 0, SourceIndex{}, false);
+}
+
+Ref<StatementList> split_spanned_statement(const StatementList& list, const StatementSpan& span) {
+    SourceText& source = *list.source;
+    std::size_t size = span.end - span.begin;
+    SourceIndex index = size >= partner_threshold ? index_of(source) : SourceIndex{};
+    return split_span(list.source, span.begin, span.end, 0, index, span.begin > 0);
 }
 
 void clear_split_memo() {

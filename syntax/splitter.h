@@ -16,6 +16,16 @@ Ref<StatementList> split_fresh(std::string_view text, int debug_level = 0, std::
 // bytes. The region must lie inside the source's bytes.
 Ref<StatementList> split_region(SourceText& source, std::string_view region);
 
+// Splits a text that is run once (an included file) as far as a run needs it
+// at first: the whole text is scanned (an unbalanced text raises here, before
+// anything runs), but only where each statement stands is kept. The run
+// splits each statement when it reaches it (split_spanned_statement) and lets
+// it go when it is done: a big text costs its bytes and a few bytes a
+// statement, not its tokens and compiled forms all at once.
+Ref<StatementList> split_per_statement(std::string text, std::string_view name);
+// The one statement of the span, split in place in the list's source.
+Ref<StatementList> split_spanned_statement(const StatementList& list, const StatementSpan& span);
+
 // The text without its first and last character ("" when shorter than two).
 std::string_view strip_ends(std::string_view text);
 

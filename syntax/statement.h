@@ -76,6 +76,15 @@ struct WordedStatement {
     std::uint32_t empties_before;
 };
 
+// Where a statement with words stands in its source ([begin, end), without
+// its line break), and how many statements without words stand right before
+// it.
+struct StatementSpan {
+    std::uint32_t begin;
+    std::uint32_t end;
+    std::uint32_t empties_before;
+};
+
 struct StatementList : RefCounted {
     Ref<SourceText> source;  // the text every token of the list is a view into
     std::vector<Statement> statements;
@@ -83,6 +92,10 @@ struct StatementList : RefCounted {
     // when they have nothing to do, and how many empty ones end the list.
     std::vector<WordedStatement> worded;
     std::uint32_t trailing_empties = 0;
+    // A list split per statement (split_per_statement) holds no statements
+    // but the spans of those with words; trailing_empties counts as above.
+    bool split_per_statement = false;
+    std::vector<StatementSpan> spans;
 };
 
 // A text cut from a call token, its argument text or its pass-list text: a
