@@ -4,10 +4,10 @@
 # workload's total, the empty program's total, and the cost of one unit of the
 # workload's work (the total less start-up, divided by the units): a loop pass,
 # a call, a list element, an object, a string append. Then two costs of the
-# tables a block and a call see: a call made from a function that has
-# locals, and an index statement that binds a name afresh in every pass of a
-# loop, each the difference between a loop with the statement and the same
-# loop with a plain assignment or nothing in its place, per pass.
+# tables a block and a call see: a call made from a function that has locals
+# (beside the same function without the call), and an index statement that
+# binds a name afresh in a pass of a loop in such a function (beside the loop
+# without it), per pass, with no more variables visible and with 50.
 # Usage: bench/instruction_counts.sh [VELK_BINARY]   (default: build/velk)
 # Needs valgrind.
 set -euo pipefail
@@ -39,12 +39,36 @@ classes 100000 object
 strings 100000 append
 EOF
 
-# A loop of PASSES passes in a function with three locals, its body the
-# statement given (or none) followed by the counter's step.
+# Two programs of PASSES passes each with NAMES more variables at the top
+# level, visible everywhere as a program's functions are. In the first a
+# function with three locals runs STATEMENT once per call and is called once
+# per pass; in the second STATEMENT is the body of a loop in such a function.
 passes=20000
-loop_in_function() {  # FILE STATEMENT
-    cat >"$1" <<VELK
+top_names() { for k in $(seq "$1"); do echo "name_$k = $k"; done; }
+call_from_function() {  # FILE STATEMENT NAMES
+    {
+        top_names "$3"
+        cat <<VELK
 callee = { end arg0 }
+caller = {
+    first = 1
+    second = 2
+    third = 3
+    $2
+    end r
+}
+i = 0
+until (i < $passes) {
+    x = \$caller\$(i)
+    i += 1
+}
+VELK
+    } >"$1"
+}
+loop_in_function() {  # FILE STATEMENT NAMES
+    {
+        top_names "$3"
+        cat <<VELK
 list items
 add items 1
 body = {
@@ -59,20 +83,27 @@ body = {
 }
 \$body
 VELK
+    } >"$1"
 }
 
-# The instructions one pass spends on STATEMENT beyond BASELINE: the loop with
-# the one less the loop with the other, divided by the passes.
-per_pass() {  # STATEMENT BASELINE
-    loop_in_function "$scratch/with.VELK" "$1"
-    loop_in_function "$scratch/without.VELK" "$2"
+# The instructions a pass spends on STATEMENT beyond BASELINE in the program
+# MAKE writes, with NAMES more names visible: the program with the one less
+# the program with the other, divided by the passes.
+per_pass() {  # MAKE STATEMENT BASELINE NAMES
+    "$1" "$scratch/with.VELK" "$2" "$4"
+    "$1" "$scratch/without.VELK" "$3" "$4"
     local with without
     with=$(instructions "$scratch/with.VELK")
     without=$(instructions "$scratch/without.VELK")
     awk -v a="$with" -v b="$without" -v n="$passes" 'BEGIN { printf "%.0f", (a - b) / n }'
 }
 
+# Prints a row: the cost with no more names visible and with 50.
+scope_row() {  # LABEL MAKE STATEMENT BASELINE
+    printf '%-58s %8s %8s\n' "$1" "$(per_pass "$2" "$3" "$4" 0)" "$(per_pass "$2" "$3" "$4" 50)"
+}
+
 echo
-printf '%-48s %10s\n' "a pass of a loop in a function with locals" per_pass
-printf '%-48s %10s\n' 'a call: r = $callee$(i) beside r = i' "$(per_pass 'r = $callee$(i)' 'r = i')"
-printf '%-48s %10s\n' 'a rebinding: index items 0 cell beside nothing' "$(per_pass 'index items 0 cell' '')"
+printf '%-58s %8s %8s\n' "instructions per pass, with 0 or 50 more names visible" 0 50
+scope_row 'a call from a function with locals: $callee$(arg0)' call_from_function 'r = $callee$(arg0)' 'r = arg0'
+scope_row 'an index rebinding in a loop pass: index items 0 cell' loop_in_function 'index items 0 cell' ''
