@@ -3,10 +3,13 @@
 # VELK and in Lua 5.4 in one run and compares them. For every program it first
 # checks that both print the same output (VELK's start-up lines left out),
 # then times both as whole processes (start-up included), pinned to one CPU,
-# the median of RUNS wall-clock runs each, taken in turn so that a machine
-# whose speed drifts slows both alike, and measures the peak resident memory
-# of one run of each. Prints a row per program with VELK's time ratio and
-# memory ratio to Lua, then the geometric means and the largest ratios.
+# RUNS runs each, taken in turn so that a machine whose speed drifts slows
+# both alike, and measures the peak resident memory of one run of each.
+# Prints a row per program: the median wall time of each, VELK's ratio to
+# Lua by wall time and by processor time (user and system; on a busy
+# machine, where other processes share the CPU, the steadier of the two),
+# the peak memory of each and its ratio; then the geometric means and the
+# largest ratios.
 # A program whose outputs differ is marked and makes the exit status 1.
 # Usage: bench/run_programs.sh [VELK_BINARY] [RUNS] [PROGRAM...]
 #   (default: build/velk, 5, every program; PROGRAM is a name such as sieve)
@@ -33,6 +36,7 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 failures=0
 : >"$scratch/ratios"
+: >"$scratch/cpu_ratios"
 : >"$scratch/memory_ratios"
 
 # Checks and times the program NAME and prints its row.
@@ -55,20 +59,24 @@ run_program() {
         return
     fi
     for _ in $(seq "$runs"); do
-        timed_run "$scratch/velk.times" "$velk"
-        timed_run "$scratch/lua.times" lua5.4 "$lua_program"
+        timed_run_with_cpu "$scratch/velk.times" "$velk"
+        timed_run_with_cpu "$scratch/lua.times" lua5.4 "$lua_program"
     done
-    local velk_time lua_time velk_kib lua_kib time_ratio memory_ratio
-    velk_time=$(median <"$scratch/velk.times")
-    lua_time=$(median <"$scratch/lua.times")
+    local velk_time lua_time velk_cpu lua_cpu velk_kib lua_kib time_ratio cpu_ratio memory_ratio
+    velk_time=$(cut -d' ' -f1 "$scratch/velk.times" | median)
+    lua_time=$(cut -d' ' -f1 "$scratch/lua.times" | median)
+    velk_cpu=$(cut -d' ' -f2 "$scratch/velk.times" | median)
+    lua_cpu=$(cut -d' ' -f2 "$scratch/lua.times" | median)
     velk_kib=$(peak_kib "$velk")
     lua_kib=$(peak_kib lua5.4 "$lua_program")
     time_ratio=$(ratio "$velk_time" "$lua_time")
+    cpu_ratio=$(ratio "$velk_cpu" "$lua_cpu")
     memory_ratio=$(ratio "$velk_kib" "$lua_kib")
     echo "$name $time_ratio" >>"$scratch/ratios"
+    echo "$name $cpu_ratio" >>"$scratch/cpu_ratios"
     echo "$name $memory_ratio" >>"$scratch/memory_ratios"
-    printf '%-12s %8s %8s %7s %10s %10s %7s\n' "$name" "$(seconds "$velk_time")" "$(seconds "$lua_time")" \
-        "$time_ratio" "$velk_kib" "$lua_kib" "$memory_ratio"
+    printf '%-12s %8s %8s %7s %7s %10s %10s %7s\n' "$name" "$(seconds "$velk_time")" "$(seconds "$lua_time")" \
+        "$time_ratio" "$cpu_ratio" "$velk_kib" "$lua_kib" "$memory_ratio"
 }
 
 # Geometric mean and largest value of the ratios in FILE ("name ratio" lines).
@@ -83,9 +91,10 @@ if [ ${#names[@]} -eq 0 ]; then
 fi
 
 echo "programs, median of $runs runs, pinned to CPU $cpu (load: $(cut -d' ' -f1-3 /proc/loadavg))"
-printf '%-12s %8s %8s %7s %10s %10s %7s\n' program velk_s lua_s ratio velk_KiB lua_KiB memory
+printf '%-12s %8s %8s %7s %7s %10s %10s %7s\n' program velk_s lua_s ratio cpu velk_KiB lua_KiB memory
 for name in "${names[@]}"; do run_program "$name"; done
 echo "time ratio to Lua: $(summary "$scratch/ratios")"
+echo "processor time ratio to Lua: $(summary "$scratch/cpu_ratios")"
 echo "memory ratio to Lua: $(summary "$scratch/memory_ratios")"
 if [ "$failures" -gt 0 ]; then
     echo "$failures program(s) printed other output than Lua"

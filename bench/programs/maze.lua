@@ -106,7 +106,7 @@ print("way through: " .. way_length(grid))
 
 width, height = 100, 80
 local total = 0
-for round = 0, 11 do
+for round = 0, 23 do
     grid = make_maze()
     local length = way_length(grid)
     print("maze " .. round .. ": way of " .. length .. " steps")

@@ -1,6 +1,6 @@
 -- permute: visits every ordering of a list of numbers by swapping its
 -- elements in place, recursively, and prints how many orderings and calls
--- there were and a checksum of the first and last element of each; four
+-- there were and a checksum of the first and last element of each; five
 -- rounds of it.
 
 local values = {}
@@ -26,7 +26,7 @@ local function permute(depth)
     end
 end
 
-for _ = 1, 4 do
+for _ = 1, 5 do
     permute(count)
 end
 print("orderings: " .. orderings .. ", calls: " .. calls .. ", checksum: " .. checksum)

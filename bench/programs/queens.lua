@@ -1,7 +1,7 @@
 -- queens: counts the ways to put n queens on an n by n board so that no two
 -- attack each other. The search puts one queen in each row and keeps the
 -- columns and both diagonals in use as flags in three tables. It counts the
--- boards of sizes 4 to 10, ten times over, and prints each count.
+-- boards of sizes 4 to 10, eighteen times over, and prints each count once.
 
 -- The number of ways to finish a board whose rows before row hold a queen each.
 local function place(row, board, columns, rising, falling)
@@ -27,7 +27,7 @@ local function solutions(board)
 end
 
 local total = 0
-for round = 0, 9 do
+for round = 0, 17 do
     for board_size = 4, 10 do
         local count = solutions(board_size)
         if round == 0 then print(board_size .. " queens: " .. count) end

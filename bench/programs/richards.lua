@@ -166,7 +166,7 @@ local function add_block(identity, priority, job, queue)
     blocks[identity] = made
 end
 
-add_block(idle_id, 0, IdleTask.new(150000), nil)
+add_block(idle_id, 0, IdleTask.new(250000), nil)
 head.waiting = false
 local queue = new_packet(nil, worker_id, work_kind)
 queue = new_packet(queue, worker_id, work_kind)
