@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # bench/profile_training.sh — the training runs of a profile-guided build: a
 # counting interpreter runs the programs of the tests (every script case, by
-# the script runner, and the examples of the guide and the reference, by the
-# documents' runner) and the examples that need no window, each example in a
-# fresh folder with no input. It never runs a measured program (bench/workloads,
-# bench/programs): the counts stand for programs in general, so the measured
-# figures are not flattered by a build trained on them.
+# the script runner, and the examples of the guide, the reference and the
+# library's document, by the documents' runner, with the standard library
+# where the tests give it) and the examples that need no window, each example
+# in a fresh folder with no input. It never runs a measured program
+# (bench/workloads, bench/programs, bench/library): the counts stand for
+# programs in general, so the measured figures are not flattered by a build
+# trained on them.
 # Usage: bench/profile_training.sh BUILD_FOLDER
 #   (the counting build: its velk, tests/velk_script_runner and
 #   tests/docs/velk_doc_test)
@@ -18,9 +20,11 @@ trap 'rm -rf "$scratch"' EXIT
 
 # The runners report cases whose output a counting build changes (none should);
 # what matters here is only that the programs ran.
-"$build/tests/velk_script_runner" "$velk" "$repo_dir/tests/scripts" >/dev/null 2>&1 || true
+library="$repo_dir/lib"
+"$build/tests/velk_script_runner" --library "$library" "$velk" "$repo_dir/tests/scripts" >/dev/null 2>&1 || true
 "$build/tests/docs/velk_doc_test" "$velk" "$repo_dir/docs/guide.md" "$repo_dir/docs/reference.md" \
     >/dev/null 2>&1 || true
+"$build/tests/docs/velk_doc_test" --library "$library" "$velk" "$repo_dir/docs/library.md" >/dev/null 2>&1 || true
 
 for program in "$repo_dir"/examples/*.VELK; do
     case "$program" in *window*) continue ;; esac

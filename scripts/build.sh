@@ -21,7 +21,7 @@ configure() {
 # programs they run (the measured benchmarks are neither).
 sources_digest() {
     (cd "$repo_dir" && find . \( -path ./.git -o -path ./.cache -o -path './build*' -o -path ./bench/programs \
-        -o -path ./bench/workloads \) -prune -o -type f \
+        -o -path ./bench/workloads -o -path ./bench/library \) -prune -o -type f \
         \( -name '*.cpp' -o -name '*.h' -o -name '*.VELK' -o -name '*.cmake' -o -name CMakeLists.txt \
         -o -name '*.cases' -o -path './docs/*.md' -o -path ./bench/profile_training.sh \) -print |
         LC_ALL=C sort | xargs cat | sha256sum | cut -d' ' -f1)
