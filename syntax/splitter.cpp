@@ -1,6 +1,7 @@
 // syntax/splitter.cpp — the source splitter and its memo of split results.
 #include "syntax/splitter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <unordered_map>
@@ -290,7 +291,11 @@ Ref<StatementList> split_per_statement(std::string text, std::string_view name) 
     SpanBuilder builder;
     builder.list->source = make_ref<SourceText>(std::move(text));
     builder.list->source->name = std::string(name);
-    std::size_t size = builder.list->source->bytes.size();
+    const std::string& bytes = builder.list->source->bytes;
+    std::size_t size = bytes.size();
+    // No more statements than lines: room for them all at once, which a big
+    // text would otherwise need twice over while the spans grow.
+    builder.list->spans.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
     return scan(builder, 0, size, 0, SourceIndex{}, false);
 }
 
