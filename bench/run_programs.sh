@@ -32,7 +32,8 @@ last_cpu() { taskset -cp $$ | sed 's/.*: //; s/.*[,-]//'; }
 cpu="${BENCH_CPU:-$(last_cpu)}"
 taskset -cp "$cpu" $$ >/dev/null
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+# A over B with two decimals, or "-" when B is 0 (a run too short to count).
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else printf "-" }'; }
 
 failures=0
 : >"$scratch/ratios"
@@ -55,8 +56,8 @@ run_program() {
     if ! cmp -s "$scratch/velk.out" "$scratch/lua.out"; then
         failures=$((failures + 1))
         printf '%-12s outputs differ (velk < > lua):\n' "$name"
-        diff "$scratch/velk.out" "$scratch/lua.out" | head -n 10 | sed 's/^/    /'
-        return
+        diff "$scratch/velk.out" "$scratch/lua.out" | head -n 10 | sed 's/^/    /' || true
+        return 0
     fi
     for _ in $(seq "$runs"); do
         timed_run_with_cpu "$scratch/velk.times" "$velk"
@@ -81,7 +82,7 @@ run_program() {
 
 # Geometric mean and largest value of the ratios in FILE ("name ratio" lines).
 summary() {
-    awk '{ sum += log($2); n++; if ($2 > max) { max = $2; worst = $1 } }
+    awk '$2 != "-" { sum += log($2); n++; if ($2 > max) { max = $2; worst = $1 } }
         END { if (n) printf "geometric mean %.2f, largest %.2f (%s)", exp(sum / n), max, worst }' "$1"
 }
 
