@@ -11,6 +11,7 @@
 #include "interp/error_context.h"
 #include "interp/evaluate.h"
 #include "interp/executor.h"
+#include "interp/number_chain.h"
 #include "syntax/splitter.h"
 #include "value/chain.h"
 #include "value/convert.h"
@@ -160,6 +161,7 @@ std::unique_ptr<CompiledExpression> compile(const Token& token) {
         const ChainPass& pass = expression->passes.front();
         expression->pair = pass.has_right && !pass.negate;
     }
+    plan_on_numbers(*expression);
     return expression;
 }
 
@@ -168,8 +170,6 @@ std::unique_ptr<CompiledExpression> compile(const Token& token) {
 [[noreturn]] void raise_no_right_operand(const ChainPass& pass) {
     raise_error("operator '" + std::string(pass.op_token->text) + "' has no right operand");
 }
-
-bool is_arithmetic(Op op) { return op == Op::Plus || op == Op::Minus || op == Op::Times; }
 
 // out = left op right by the operator itself; a text that does not read as a
 // number gets a hint on its way out.
@@ -227,17 +227,16 @@ bool two_operand_truth(const ChainPass& pass, const View& view) {
             out.text_to_change().mutate().append(right.text().str());
             return;
         }
-        if (left_tag == Tag::Float && (right_tag == Tag::Float || right_tag == Tag::Integer) && is_arithmetic(op)) {
-            long double a = left.real_value();
-            long double b = float_of(right);
-            out.set_real_value(op == Op::Plus ? a + b : op == Op::Minus ? a - b : a * b);
-            return;
-        }
     }
     apply_general(out, left, right, op);
 }
 
 const Value& evaluate_chain(const CompiledExpression& expression, const View& view, bool run_blocks, Value& out) {
+    Number number;
+    if (!expression.number_steps.empty() && evaluate_number(expression, view, number)) {
+        put_number(out, number);
+        return out;
+    }
     const ChainPass& first = expression.passes.front();
     if (expression.pair) return evaluate_pair_here(first, view, run_blocks, out);
     if (first.not_without_operand) raise_error("'not' without an operand");
@@ -313,21 +312,17 @@ bool operation_truth(const Value& left, const Value& right, Op op) {
 }
 
 void update_other_in_place(Value& target, const Value& right, Op op) {
-    if (target.is_plain()) {
-        Tag target_tag = target.type();
-        Tag right_tag = right.type();
-        // Two plain integers were done inline (update_in_place); what reaches
-        // here of them is an operator with no integer form.
-        if (op == Op::Plus && target_tag == Tag::String && right_tag == Tag::String) {
-            check_allocation(target.text().size(), right.text().size());
-            target.text_to_change().mutate().append(right.text().str());
-            return;
-        } else if (target_tag == Tag::Float && (right_tag == Tag::Float || right_tag == Tag::Integer) &&
-                   is_arithmetic(op)) {
-            long double a = target.real_value();
-            long double b = float_of(right);
-            return target.set_real_value(op == Op::Plus ? a + b : op == Op::Minus ? a - b : a * b);
-        }
+    // Two plain integers were done inline (update_in_place); what reaches
+    // here of them is an operator with no integer form, or a target with
+    // foreign payload, which the operator's result leaves behind.
+    Number made;
+    if (float_operands(target, right) && float_operation(op, number_of(target), number_of(right), made)) {
+        return put_number(target, made);
+    }
+    if (target.is_plain() && op == Op::Plus && target.type() == Tag::String && right.type() == Tag::String) {
+        check_allocation(target.text().size(), right.text().size());
+        target.text_to_change().mutate().append(right.text().str());
+        return;
     }
     apply_general(target, target, right, op);
 }
@@ -346,6 +341,8 @@ ValueRef evaluate_compiled_ref(const CompiledExpression& expression, const View&
 }
 
 bool compiled_truth_other(const CompiledExpression& expression, const View& view) {
+    Number number;
+    if (!expression.number_steps.empty() && evaluate_number(expression, view, number)) return number_truth(number);
     if (expression.pair) return two_operand_truth(expression.passes.front(), view);
     Value scratch;
     return integer_of(evaluate_compiled(expression, view, true, scratch)) != 0;

@@ -66,11 +66,32 @@ struct ChainPass {
     mutable std::uint16_t member_place = 0;  // `->`: where in the object's table the member was found last
 };
 
+// One step of a chain evaluated on numbers alone (interp/number_chain.h),
+// on a stack of numbers.
+struct NumberStep {
+    enum class Kind : std::uint8_t {
+        Read,       // push the operand's number
+        ReadApply,  // top = top op (the operand's number)
+        Apply,      // the two top numbers: below op top
+        Enter,      // a parenthesised operand begins: its steps follow
+        Member,     // push the number in a member: `operand -> name`
+    };
+    Kind kind = Kind::Read;
+    Op op = Op::Unknown;
+    const CompiledOperand* operand = nullptr;  // Read, ReadApply, Enter; Member: the object
+    const ChainPass* member = nullptr;         // Member: the pass `object -> name`
+};
+
 struct CompiledExpression {
     bool single = false;  // one operand, no chain
     bool pair = false;    // `operand op right`: one pass with both operands and no `not`
     bool may_run_code = false;
     std::vector<ChainPass> passes;
+    // The chain's steps on numbers alone, tried before the chain's own
+    // evaluation; empty when the chain has operands or operators numbers
+    // cannot stand for.
+    std::vector<NumberStep> number_steps;
+    std::uint8_t number_depth = 0;  // the stack the steps need
 };
 
 // The compiled form of an expression token (memoised in the token).
@@ -116,13 +137,6 @@ ValueRef evaluate_compiled_ref(const CompiledExpression& expression, const View&
     right = left ? variable_or_constant(pass.right, view) : nullptr;
     return right != nullptr;
 }
-// The result of `operand op right` when those operands hold plain integers.
-inline bool integer_pair(const ChainPass& pass, const View& view, std::int64_t& result) {
-    const Value* left;
-    const Value* right;
-    return pair_in_place(pass, view, left, right) && left->type() == Tag::Integer &&
-           right->type() == Tag::Integer && integer_operation(pass.op, left->int_value(), right->int_value(), result);
-}
 // ---- the evaluation, inline where expressions are evaluated most; the rarer
 // forms and operations are out of line.
 
@@ -153,12 +167,17 @@ const Value& evaluate_chain(const CompiledExpression& expression, const View& vi
     return member ? member->get() : nullptr;
 }
 
-// Two plain integers are done inline, everything else out of line.
+// Two integers, and two numbers of which one is a float, are done inline;
+// everything else out of line.
 inline void apply_to(Value& out, const Value& left, const Value& right, Op op) {
     std::int64_t result;
     if (left.type() == Tag::Integer && right.type() == Tag::Integer &&
         integer_operation(op, left.int_value(), right.int_value(), result)) {
         return out.become_integer(result);
+    }
+    Number made;
+    if (float_operands(left, right) && float_operation(op, number_of(left), number_of(right), made)) {
+        return put_number(out, made);
     }
     apply_other(out, left, right, op);
 }
@@ -242,18 +261,26 @@ inline bool operands_truth(const Value& left, const Value& right, Op op) {
         integer_operation(op, left.int_value(), right.int_value(), result)) {
         return result != 0;
     }
+    Number made;
+    if (float_operands(left, right) && float_operation(op, number_of(left), number_of(right), made)) {
+        return number_truth(made);
+    }
     return operation_truth(left, right, op);
 }
 inline bool compiled_truth(const CompiledExpression& expression, const View& view) {
-    std::int64_t result;
-    if (expression.pair && integer_pair(expression.passes.front(), view, result)) return result != 0;
+    const Value* left;
+    const Value* right;
+    if (expression.pair && pair_in_place(expression.passes.front(), view, left, right)) {
+        return operands_truth(*left, *right, expression.passes.front().op);
+    }
     return compiled_truth_other(expression, view);
 }
 
 // target = target op right, for a compound assignment: in the target itself
 // where the result is exactly what the operator would make (a plain integer,
-// float or string target), otherwise by assigning the operator's result.
-// The integer case is inline; every other case is out of line.
+// float or string target, or a number that becomes a float), otherwise by
+// assigning the operator's result. The integer case is inline; every other
+// case is out of line.
 void update_other_in_place(Value& target, const Value& right, Op op);
 inline void update_in_place(Value& target, const Value& right, Op op) {
     std::int64_t result;

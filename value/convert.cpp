@@ -209,11 +209,6 @@ std::string float_general_text(long double number) { return format_long_double("
 
 std::string float_fixed_text(long double number) { return format_long_double("%Lf", number); }
 
-std::int64_t float_to_integer(long double number) {
-    if (std::isnan(number) || number >= 2147483648.0L || number <= -2147483649.0L) return INT32_MIN;
-    return static_cast<std::int64_t>(static_cast<std::int32_t>(number));
-}
-
 namespace {
 
 void append_bracketed_list(std::string& out, const ItemList& items, bool quote_strings, std::string_view separator) {

@@ -6,6 +6,7 @@
 // touching their argument; the interpreter uses them wherever a copy would be
 // converted and then thrown away.
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -40,7 +41,12 @@ long double parse_float_text(std::string_view text);
 std::string integer_text(std::int64_t number);   // decimal text
 std::string float_general_text(long double number);  // %.20Lg
 std::string float_fixed_text(long double number);    // %Lf
-std::int64_t float_to_integer(long double number);   // truncation through 32 bits
+// Truncation toward zero into 32 bits; outside them, infinities and NaN give
+// the most negative 32-bit number.
+inline std::int64_t float_to_integer(long double number) {
+    if (std::isnan(number) || number >= 2147483648.0L || number <= -2147483649.0L) return INT32_MIN;
+    return static_cast<std::int64_t>(static_cast<std::int32_t>(number));
+}
 
 // The bracketed list forms used by the "string" and "func" conversions.
 std::string list_text_string_flavour(const ItemList& items);

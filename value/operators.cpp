@@ -49,8 +49,6 @@ Op operator_of(std::string_view name) {
 
 namespace {
 
-bool is_number(const Value& v) { return v.type() == Tag::Integer || v.type() == Tag::Float; }
-
 Value truth(bool holds) { return make_integer(holds ? 1 : 0); }
 
 Value logic(const Value& left, const Value& right, bool is_and) {

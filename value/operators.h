@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "value/convert.h"
 #include "value/value.h"
 
 enum class Op : std::uint8_t {
@@ -54,4 +55,79 @@ inline bool integer_operation(Op op, std::int64_t a, std::int64_t b, std::int64_
     case Op::Unknown: return false;
     }
     __builtin_unreachable();  // every operator is named above
+}
+
+// ---- operations on numbers without Values
+
+// A number as the operators read it: the payload of an "integer" or a "float".
+struct Number {
+    long double real;      // a float's value
+    std::int64_t integer;  // an integer's value
+    bool is_float;
+};
+
+inline bool is_number(const Value& v) { return v.type() == Tag::Integer || v.type() == Tag::Float; }
+// Two numbers of which at least one is a float.
+inline bool float_operands(const Value& left, const Value& right) {
+    return (left.type() == Tag::Float && is_number(right)) || (right.type() == Tag::Float && left.type() == Tag::Integer);
+}
+// The number a Value holds, for is_number(v).
+inline Number number_of(const Value& v) {
+    if (v.type() == Tag::Float) return {v.real_value(), 0, true};
+    return {0.0L, v.int_value(), false};
+}
+// float(v) of a number: an integer converts exactly.
+inline long double as_float(const Number& n) { return n.is_float ? n.real : static_cast<long double>(n.integer); }
+// int(v) is not 0.
+inline bool number_truth(const Number& n) { return n.is_float ? float_to_integer(n.real) != 0 : n.integer != 0; }
+
+// `a op b` for two numbers of which at least one is a float: the result
+// apply_operator gives for them. Arithmetic gives a float (extended
+// precision, with the division's zero shortcuts), comparisons, equality and
+// logic the integer 0 or 1. False, with nothing computed, for "->" and
+// unknown operators. No number fails to convert, so the order in which the
+// operands are read does not show. The result may be one of the operands.
+inline bool float_operation(Op op, const Number& left, const Number& right, Number& result) {
+    if (op == Op::And || op == Op::Or) {
+        bool a = number_truth(left);
+        bool holds = op == Op::And ? a && number_truth(right) : a || number_truth(right);
+        result = {0.0L, holds, false};
+        return true;
+    }
+    long double a = as_float(left);
+    long double b = as_float(right);
+    bool holds;
+    switch (op) {
+    case Op::Equal: holds = a == b; break;
+    case Op::NotEqual: holds = !(a == b); break;
+    case Op::Greater: holds = a > b; break;
+    case Op::GreaterEqual: holds = a >= b; break;
+    case Op::Less: holds = a < b; break;
+    case Op::LessEqual: holds = a <= b; break;
+    case Op::Plus: result = {a + b, 0, true}; return true;
+    case Op::Minus: result = {a - b, 0, true}; return true;
+    case Op::Times: result = {a * b, 0, true}; return true;
+    case Op::Divide: result = {a == 0.0L || b == 0.0L ? 0.0L : a / b, 0, true}; return true;
+    default: return false;
+    }
+    result = {0.0L, holds, false};
+    return true;
+}
+
+// `a op b` for any two numbers, as float_operation, and for two integers
+// as integer_operation; false also for the one integer quotient that raises.
+// The result may be one of the operands.
+inline bool number_operation(Op op, const Number& left, const Number& right, Number& result) {
+    if (left.is_float || right.is_float) return float_operation(op, left, right, result);
+    if (op == Op::Divide && right.integer == -1 && left.integer == INT64_MIN) return false;
+    std::int64_t integer;
+    if (!integer_operation(op, left.integer, right.integer, integer)) return false;
+    result = {0.0L, integer, false};
+    return true;
+}
+
+// The Value a number result makes, in `out`.
+inline void put_number(Value& out, const Number& n) {
+    if (n.is_float) return out.become_float(n.real);
+    out.become_integer(n.integer);
 }

@@ -450,6 +450,7 @@ Value make_string(SharedText text) {
 
 
 void Value::become_integer_by_assignment(std::int64_t number) { *this = make_integer(number); }
+void Value::become_float_by_assignment(long double number) { *this = make_float(number); }
 
 Value make_float(long double number) {
     Value v(Tag::Float);

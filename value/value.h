@@ -196,6 +196,15 @@ struct Value : RefCounted {
         store_integer(number);
         payload_.native = nullptr;
     }
+    // Makes the Value what assigning a fresh float Value to it makes; in
+    // place when it holds nothing to release.
+    void become_float(long double number) {
+        if (!holds_no_reference()) return become_float_by_assignment(number);
+        tag_ = Tag::Float;
+        flags_ = 0;
+        store_real(number);
+        payload_.native = nullptr;
+    }
     void set_text(SharedText text);
     // The text slot itself.
     SharedText& text_to_change() {
@@ -274,6 +283,7 @@ private:
     }
     void destroy();
     void become_integer_by_assignment(std::int64_t number);
+    void become_float_by_assignment(long double number);
     SharedText& foreign_text_to_change();
     Value& assign_copy(const Value& other);
     Value& assign_moved(Value& other) noexcept;
@@ -284,8 +294,10 @@ private:
         return number;
     }
     void store_integer(std::int64_t number) { std::memcpy(number_ + 2, &number, sizeof number); }
+    // The ten bytes of the number; the rest of a long double's storage is
+    // padding, which no arithmetic reads.
     long double load_real() const {
-        long double number = 0.0L;
+        long double number;
         std::memcpy(&number, number_, sizeof number_);
         return number;
     }

@@ -1,0 +1,166 @@
+// interp/number_chain.cpp — laying out a compiled chain's steps on numbers,
+// and running them.
+#include "interp/number_chain.h"
+
+namespace {
+
+// ---- laying out
+
+constexpr std::size_t max_depth = 16;  // numbers below the top
+
+bool operator_on_numbers(Op op) { return op != Op::Member && op != Op::Unknown; }
+
+struct Layout {
+    std::vector<NumberStep> steps;
+    std::size_t depth = 0;
+    std::size_t max = 0;
+
+    void push(NumberStep step) {
+        if (step.kind == NumberStep::Kind::Read || step.kind == NumberStep::Kind::Member) {
+            if (++depth > max) max = depth;
+        } else if (step.kind == NumberStep::Kind::Apply) {
+            --depth;
+        }
+        steps.push_back(step);
+    }
+};
+
+bool lay_out_chain(const CompiledExpression& expression, Layout& layout);
+
+// An operand read as a variable of its text first: any form but a literal
+// that is no number and the forms that run code.
+bool readable(const CompiledOperand& operand) {
+    switch (operand.form) {
+    case OperandForm::Constant: return is_number(operand.constant);
+    case OperandForm::BadNumber:
+    case OperandForm::ObjectText:
+    case OperandForm::Empty: return true;
+    default: return false;
+    }
+}
+
+// A parenthesised operand: one operand, an object's member, or a chain on
+// numbers of its own.
+bool lay_out_sub_expression(const CompiledOperand& operand, Layout& layout) {
+    const CompiledExpression& sub = *operand.sub;
+    if (sub.may_run_code) return false;
+    layout.push({NumberStep::Kind::Enter, Op::Unknown, &operand, nullptr});
+    if (sub.single) {
+        const CompiledOperand& inner = sub.passes.front().operand;
+        if (inner.form == OperandForm::Parenthesised) return inner.sub && lay_out_sub_expression(inner, layout);
+        if (!readable(inner)) return false;
+        layout.push({NumberStep::Kind::Read, Op::Unknown, &inner, nullptr});
+        return true;
+    }
+    const ChainPass& first = sub.passes.front();
+    if (sub.pair && first.op == Op::Member) {
+        bool plain_operands = first.operand.form != OperandForm::Parenthesised && first.right.form != OperandForm::Parenthesised;
+        if (!plain_operands) return false;
+        layout.push({NumberStep::Kind::Member, Op::Member, &first.operand, &first});
+        return true;
+    }
+    return lay_out_chain(sub, layout);
+}
+
+bool lay_out_operand(const CompiledOperand& operand, Layout& layout) {
+    if (operand.form == OperandForm::Parenthesised) return operand.sub && lay_out_sub_expression(operand, layout);
+    if (!readable(operand)) return false;
+    layout.push({NumberStep::Kind::Read, Op::Unknown, &operand, nullptr});
+    return true;
+}
+
+// top = top op operand: one step for an operand read at once, else the
+// operand's steps and the operation on the two top numbers.
+bool lay_out_operation(Op op, const CompiledOperand& operand, Layout& layout) {
+    if (!operator_on_numbers(op)) return false;
+    if (operand.form != OperandForm::Parenthesised) {
+        if (!readable(operand)) return false;
+        layout.push({NumberStep::Kind::ReadApply, op, &operand, nullptr});
+        return true;
+    }
+    if (!lay_out_operand(operand, layout)) return false;
+    layout.push({NumberStep::Kind::Apply, op, nullptr, nullptr});
+    return true;
+}
+
+bool lay_out_chain(const CompiledExpression& expression, Layout& layout) {
+    if (expression.single || expression.may_run_code) return false;
+    for (std::size_t i = 0; i < expression.passes.size(); ++i) {
+        const ChainPass& pass = expression.passes[i];
+        if (pass.negate || pass.ends_after_pending || pass.not_without_operand) return false;
+        if (i == 0 ? !lay_out_operand(pass.operand, layout) : !lay_out_operation(pass.pending, pass.operand, layout)) {
+            return false;
+        }
+        if (!pass.has_operator) continue;
+        if (!pass.has_right || !lay_out_operation(pass.op, pass.right, layout)) return false;
+    }
+    return true;
+}
+
+// ---- running
+
+[[gnu::always_inline]] inline bool load_number(const Value& value, Number& number) {
+    if (!is_number(value)) return false;
+    number = number_of(value);
+    return true;
+}
+
+// The Value an operand stands for without running code: a visible variable
+// of its text, or its constant.
+[[gnu::always_inline]] inline const Value* operand_value(const CompiledOperand& operand, const View& view) {
+    return variable_or_constant(operand, view);
+}
+
+// `object -> name` read in place, as the chain's pair reads it.
+[[gnu::always_inline]] inline bool member_number(const NumberStep& step, const View& view, Number& number) {
+    const Value* object;
+    const Value* name;
+    if (!pair_in_place(*step.member, view, object, name)) return false;
+    const Value* member = member_in_place(*object, *name, &step.member->member_place);
+    return member && load_number(*member, number);
+}
+
+}  // namespace
+
+void plan_on_numbers(CompiledExpression& expression) {
+    Layout layout;
+    if (!lay_out_chain(expression, layout) || layout.max > max_depth) return;
+    expression.number_steps = std::move(layout.steps);
+    expression.number_depth = static_cast<std::uint8_t>(layout.max);
+}
+
+bool evaluate_number(const CompiledExpression& expression, const View& view, Number& result) {
+    // The top of the stack is held apart, in `top`; `below` holds the rest.
+    Number below[max_depth];
+    std::size_t depth = 0;  // numbers in `below`
+    Number top = {0.0L, 0, false};
+    for (const NumberStep& step : expression.number_steps) {
+        switch (step.kind) {
+        case NumberStep::Kind::Read: {
+            const Value* value = operand_value(*step.operand, view);
+            if (!value || !is_number(*value)) return false;
+            below[depth++] = top;
+            top = number_of(*value);
+            break;
+        }
+        case NumberStep::Kind::ReadApply: {
+            const Value* value = operand_value(*step.operand, view);
+            if (!value || !is_number(*value) || !number_operation(step.op, top, number_of(*value), top)) return false;
+            break;
+        }
+        case NumberStep::Kind::Apply:
+            if (!number_operation(step.op, below[--depth], top, top)) return false;
+            break;
+        case NumberStep::Kind::Enter:
+            // A variable named by the parenthesised text would be read instead.
+            if (token_name(*step.operand->token)) return false;
+            break;
+        case NumberStep::Kind::Member:
+            below[depth++] = top;
+            if (!member_number(step, view, top)) return false;
+            break;
+        }
+    }
+    result = top;
+    return true;
+}
