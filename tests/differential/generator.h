@@ -130,6 +130,16 @@ private:
     Expr any_value(int depth, Ty* chosen = nullptr);
     std::string divisor();
 
+    // float_probes.cpp
+    void float_probe();
+    std::string special_float();
+    std::string float_operand(int depth, const std::vector<std::string>& own, bool float_read, bool& made_float);
+    Expr float_chain(int depth, const std::vector<std::string>& own, bool& made_float);
+    std::string float_valued_chain(int depth, const std::vector<std::string>& own);
+    std::string float_condition(const std::vector<std::string>& own);
+    Stmt float_update(const std::vector<std::string>& own);
+    void float_loop(const std::vector<std::string>& own);
+
     // literals.cpp
     std::string int_literal();
     std::string float_literal();

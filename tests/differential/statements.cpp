@@ -45,6 +45,7 @@ void Generator::statement() {
         top ? 2 : 0,              // 29 scoping probes
         1,                        // 30 a body that never runs, holding text that does not split
         main_level && !ctx_.until_run ? 2 : 0,  // 31 a builtin called with a pass-list
+        4,                        // 32 float probes
     };
     switch (rng_.weighted(weights)) {
     case 0: new_variable(); break;
@@ -78,7 +79,8 @@ void Generator::statement() {
     case 28: end_statement(); break;
     case 29: scope_probe(); break;
     case 30: never_run_block(); break;
-    default: builtin_with_pass_list(); break;
+    case 31: builtin_with_pass_list(); break;
+    default: float_probe(); break;
     }
 }
 
