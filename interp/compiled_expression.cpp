@@ -209,9 +209,22 @@ bool two_operand_truth(const ChainPass& pass, const View& view) {
     return operands_truth(left, read_operand(pass.right, view, true, right_scratch), pass.op);
 }
 
+// target = target op right for two numbers of which one is a float; false
+// when the operator has no number result.
+[[gnu::noinline]] bool update_float(Value& target, const Value& right, Op op) {
+    Number made;
+    if (!float_operands(target, right) || !float_operation(op, number_of(target), number_of(right), made)) return false;
+    put_number(target, made);
+    return true;
+}
+
 }  // namespace
 
 [[gnu::noinline]] void apply_other(Value& out, const Value& left, const Value& right, Op op) {
+    Number made;
+    if (float_operands(left, right) && float_operation(op, number_of(left), number_of(right), made)) {
+        return put_number(out, made);
+    }
     if (op == Op::Member && &out != &left) {
         // The member copied straight into the result (a missing one raises below).
         if (const Value* member = member_in_place(left, right)) {
@@ -306,6 +319,10 @@ const Value& evaluate_chain(const CompiledExpression& expression, const View& vi
 }
 
 bool operation_truth(const Value& left, const Value& right, Op op) {
+    Number made;
+    if (float_operands(left, right) && float_operation(op, number_of(left), number_of(right), made)) {
+        return number_truth(made);
+    }
     Value out;
     apply_to(out, left, right, op);
     return integer_of(out) != 0;
@@ -315,15 +332,14 @@ void update_other_in_place(Value& target, const Value& right, Op op) {
     // Two plain integers were done inline (update_in_place); what reaches
     // here of them is an operator with no integer form, or a target with
     // foreign payload, which the operator's result leaves behind.
-    Number made;
-    if (float_operands(target, right) && float_operation(op, number_of(target), number_of(right), made)) {
-        return put_number(target, made);
+    if (target.is_plain()) {
+        if (op == Op::Plus && target.type() == Tag::String && right.type() == Tag::String) {
+            check_allocation(target.text().size(), right.text().size());
+            target.text_to_change().mutate().append(right.text().str());
+            return;
+        }
     }
-    if (target.is_plain() && op == Op::Plus && target.type() == Tag::String && right.type() == Tag::String) {
-        check_allocation(target.text().size(), right.text().size());
-        target.text_to_change().mutate().append(right.text().str());
-        return;
-    }
+    if (update_float(target, right, op)) return;
     apply_general(target, target, right, op);
 }
 

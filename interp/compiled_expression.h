@@ -91,7 +91,6 @@ struct CompiledExpression {
     // evaluation; empty when the chain has operands or operators numbers
     // cannot stand for.
     std::vector<NumberStep> number_steps;
-    std::uint8_t number_depth = 0;  // the stack the steps need
 };
 
 // The compiled form of an expression token (memoised in the token).
@@ -137,6 +136,13 @@ ValueRef evaluate_compiled_ref(const CompiledExpression& expression, const View&
     right = left ? variable_or_constant(pass.right, view) : nullptr;
     return right != nullptr;
 }
+// The result of `operand op right` when those operands hold plain integers.
+inline bool integer_pair(const ChainPass& pass, const View& view, std::int64_t& result) {
+    const Value* left;
+    const Value* right;
+    return pair_in_place(pass, view, left, right) && left->type() == Tag::Integer &&
+           right->type() == Tag::Integer && integer_operation(pass.op, left->int_value(), right->int_value(), result);
+}
 // ---- the evaluation, inline where expressions are evaluated most; the rarer
 // forms and operations are out of line.
 
@@ -167,17 +173,13 @@ const Value& evaluate_chain(const CompiledExpression& expression, const View& vi
     return member ? member->get() : nullptr;
 }
 
-// Two integers, and two numbers of which one is a float, are done inline;
-// everything else out of line.
+// Two plain integers are done inline, everything else out of line (two
+// numbers of which one is a float first).
 inline void apply_to(Value& out, const Value& left, const Value& right, Op op) {
     std::int64_t result;
     if (left.type() == Tag::Integer && right.type() == Tag::Integer &&
         integer_operation(op, left.int_value(), right.int_value(), result)) {
         return out.become_integer(result);
-    }
-    Number made;
-    if (float_operands(left, right) && float_operation(op, number_of(left), number_of(right), made)) {
-        return put_number(out, made);
     }
     apply_other(out, left, right, op);
 }
@@ -253,7 +255,8 @@ inline const Value& read_operand(const CompiledOperand& operand, const View& vie
 // integer is not 0. Comparisons of two integers decide without a Value.
 bool compiled_truth_other(const CompiledExpression& expression, const View& view);
 // Whether `left op right` holds as a condition: two integers are decided
-// inline, everything else by the operator out of line.
+// inline, everything else out of line (two numbers of which one is a float
+// without a Value).
 bool operation_truth(const Value& left, const Value& right, Op op);
 inline bool operands_truth(const Value& left, const Value& right, Op op) {
     std::int64_t result;
@@ -261,18 +264,11 @@ inline bool operands_truth(const Value& left, const Value& right, Op op) {
         integer_operation(op, left.int_value(), right.int_value(), result)) {
         return result != 0;
     }
-    Number made;
-    if (float_operands(left, right) && float_operation(op, number_of(left), number_of(right), made)) {
-        return number_truth(made);
-    }
     return operation_truth(left, right, op);
 }
 inline bool compiled_truth(const CompiledExpression& expression, const View& view) {
-    const Value* left;
-    const Value* right;
-    if (expression.pair && pair_in_place(expression.passes.front(), view, left, right)) {
-        return operands_truth(*left, *right, expression.passes.front().op);
-    }
+    std::int64_t result;
+    if (expression.pair && integer_pair(expression.passes.front(), view, result)) return result != 0;
     return compiled_truth_other(expression, view);
 }
 

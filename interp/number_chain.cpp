@@ -126,7 +126,6 @@ void plan_on_numbers(CompiledExpression& expression) {
     Layout layout;
     if (!lay_out_chain(expression, layout) || layout.max > max_depth) return;
     expression.number_steps = std::move(layout.steps);
-    expression.number_depth = static_cast<std::uint8_t>(layout.max);
 }
 
 bool evaluate_number(const CompiledExpression& expression, const View& view, Number& result) {
