@@ -4,6 +4,7 @@
 // object is read from a view into that copy, so deep nesting costs no more
 // than its length.
 #include <string>
+#include <vector>
 
 #include "base/error.h"
 #include "base/stack_guard.h"
@@ -46,7 +47,9 @@ RefVector list_items(const StatementList& split) {
     raise_error(std::move(message));
 }
 
-void add_member(ValueRef& object, const Token& member) {
+// One member's binding, its value read from the member's text; a method is
+// bound to `object`.
+Binding read_member(const ValueRef& object, const Token& member) {
     const StatementList& parts = split_inner(member);
     const auto& tokens = parts.statements.front().tokens;
     if (tokens.size() < 2 || tokens[1].text.empty()) {
@@ -57,7 +60,7 @@ void add_member(ValueRef& object, const Token& member) {
         value->set_is_method(true);
         value->set_owner(object);
     }
-    object->attributes_to_change().set(intern_name(tokens[0].text), std::move(value));
+    return Binding{intern_name(tokens[0].text), std::move(value)};
 }
 
 // Object text that is a view into `source`: "C(", the members, ")".
@@ -70,7 +73,12 @@ Value read_class_view(SourceText& source, std::string_view text) {
     std::string_view inner = text.substr(2, text.size() - 3);
     if (inner.empty()) return *object;
     Ref<StatementList> members = split_region(source, inner);
-    for (const Token& member : members->statements.front().tokens) add_member(object, member);
+    // The members are read in order and entered at once (a later member of a
+    // name replaces an earlier one), so many members cost no sorted inserts.
+    std::vector<Binding> bindings;
+    bindings.reserve(members->statements.front().tokens.size());
+    for (const Token& member : members->statements.front().tokens) bindings.push_back(read_member(object, member));
+    object->set_attributes(table_of_bindings(std::move(bindings)));
     return *object;
 }
 

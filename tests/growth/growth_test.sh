@@ -31,8 +31,10 @@ instructions() {  # PROGRAM SIZE
 # - many_arguments: a function and a builtin called with SIZE arguments, which
 #   the call table takes in at once;
 # - deep_list_text, deep_object_text: the texts of a list and an object nested
-#   SIZE deep, each level appending to the one text.
-declare -A sizes=([nested_calls]=2000 [many_arguments]=5000 [deep_list_text]=5000 [deep_object_text]=5000)
+#   SIZE deep, each level appending to the one text;
+# - many_members: object text of SIZE members, entered in the object at once.
+declare -A sizes=([nested_calls]=2000 [many_arguments]=5000 [deep_list_text]=5000 [deep_object_text]=5000
+    [many_members]=5000)
 
 programs=("$@")
 [ ${#programs[@]} -gt 0 ] || programs=("$here"/*.VELK)
