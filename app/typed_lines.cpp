@@ -97,18 +97,11 @@ bool is_callable(const Value& value) {
 
 std::vector<std::string> names_to_complete(bool call) {
     std::vector<std::string> words;
-    auto add = [&](const auto* bindings) {  // a table or a front
-        if (!bindings) return;
-        for (const Binding& binding : *bindings) {
-            if (!call || is_callable(*binding.value)) words.push_back(binding.name->text);
-        }
+    auto add = [&](Name name, const ValueRef& value) {
+        if (!call || is_callable(*value)) words.push_back(name->text);
     };
-    if (g_view_typed_into) {
-        add(g_view_typed_into->front);
-        add(g_view_typed_into->shared);
-        add(g_view_typed_into->created);
-    }
-    add(&global_table());
+    if (g_view_typed_into) for_each_seen(*g_view_typed_into, add);
+    for (const Binding& binding : global_table()) add(binding.name, binding.value);
     if (call) return words;
     for (const char* keyword : statement_keyword_texts()) words.emplace_back(keyword);
     for (const char* word : {"and", "or", "not"}) words.emplace_back(word);

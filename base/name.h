@@ -7,12 +7,19 @@
 #include <string>
 #include <string_view>
 
+struct NameCell;  // value/binding_stack.h
+
 struct NameRecord {
     std::string text;
     int global_slot = -1;  // index into the GlobalTable's values, -1 for ordinary names
     // One of 64 bits, given out in turn: a table ORs in the bits of the names
     // it holds, so a lookup of a name whose bit is clear misses at once.
     std::uint64_t bit = 0;
+    // The innermost binding of the name on the compiled form's binding stack;
+    // for a GlobalTable name, kept apart, since those are seen only by the
+    // block that made them.
+    mutable NameCell* top = nullptr;
+    mutable NameCell* global_top = nullptr;
 };
 
 using Name = const NameRecord*;

@@ -36,7 +36,7 @@ Value eval(VariableTable& table) {
 }
 
 const BuiltinEntry entries[] = {
-    {"eval", eval},
+    {"eval", eval, true},
 };
 
 }  // namespace

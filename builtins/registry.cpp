@@ -22,6 +22,7 @@ void register_family(std::span<const BuiltinEntry> family) {
         Value builtin(Tag::Cfunc);
         builtin.set_native(entry.function);
         native_names()[entry.function] = entry.name;
+        if (entry.reads_whole_scope) mark_whole_scope_reader(entry.function);
         enter_global(entry.name, std::move(builtin));
     }
 }
@@ -46,7 +47,10 @@ const char* builtin_name(NativeFunction function) {
     return found == native_names().end() ? "?" : found->second;
 }
 
-Value* optional_arg(VariableTable& table, int index) { return table.find(argument_name(index)); }
+Value* optional_arg(VariableTable& table, int index) {
+    if (index >= kArgumentsBuiltinsRead) raise_error("internal: a builtin read an argument past the ones it is handed");
+    return table.find(argument_name(index));
+}
 
 const Value& arg(VariableTable& table, int index) {
     Value* value = optional_arg(table, index);

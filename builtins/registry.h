@@ -16,6 +16,8 @@
 struct BuiltinEntry {
     const char* name;
     NativeFunction function;
+    // The builtin reads its whole call table, not only its arguments.
+    bool reads_whole_scope = false;
 };
 
 // The family tables, one per file.
@@ -36,7 +38,9 @@ void register_family(std::span<const BuiltinEntry> family);
 const char* builtin_name(NativeFunction function);
 
 // Argument access. A missing required argument raises an error naming the
-// builtin that is running and the argument.
+// builtin that is running and the argument. A builtin reads no argument past
+// the first kArgumentsBuiltinsRead (value/global_table.h), which is all the
+// compiled form hands it of the calling scope.
 const Value& arg(VariableTable& table, int index);
 Value* optional_arg(VariableTable& table, int index);
 std::string arg_text(VariableTable& table, int index);

@@ -93,7 +93,7 @@ const BuiltinEntry entries[] = {
     {"_USEDMEMORY", used_memory}, {"size", size},           {"turn", turn},
     {"str", to_string},           {"int", to_integer},      {"float", to_float},
     {"func", to_func},            {"list", to_list},        {"typeof", type_of},
-    {"setargmap", set_arg_map},   {"_getvars", get_vars},   {"linvert", list_invert},
+    {"setargmap", set_arg_map},   {"_getvars", get_vars, true},  {"linvert", list_invert},
 };
 
 }  // namespace

@@ -31,17 +31,9 @@ const CallShape& call_shape(const Token& call) {
     return *call.call_shape;
 }
 
-const StatementList& pass_list(const CallShape& shape) {
-    if (!shape.pass_list) shape.pass_list = split_call_text(shape, shape.pass_text);
-    return *shape.pass_list;
-}
 
-// An argument evaluated into a new Value of its own; one read in place is
-// copied before the next one runs.
-ValueRef evaluated_argument(const Token& token, const View& view) {
-    return g_compiled_form ? evaluate_compiled_ref(compiled_expression(token), view, true)
-                           : new_ref(evaluate_token(token, view, true));
-}
+// An argument evaluated into a new Value of its own (the plain path's).
+ValueRef evaluated_argument(const Token& token, const View& view) { return new_ref(evaluate_token(token, view, true)); }
 
 // Above this many arguments they are entered in the call table at once.
 constexpr std::size_t arguments_entered_one_by_one = 16;
@@ -71,7 +63,7 @@ void bind_arguments(VariableTable& call_table, const CallShape& shape, const Val
 // The caller's Values of the pass-list's names that it holds, entered where
 // no argument has its name: the arguments replace them.
 void enter_passed(VariableTable& call_table, const CallShape& shape, const View& view) {
-    for (const Token& name : pass_list(shape).statements.front().tokens) {
+    for (const Token& name : call_pass_list(shape).statements.front().tokens) {
         Name interned = token_name(name);
         if (call_table.find_ref(interned)) continue;
         if (const ValueRef* ref = view.find_ref(interned)) call_table.set(interned, *ref);
@@ -108,11 +100,7 @@ Value instantiate(const Value& scaffold, VariableTable& call_table) {
     Ref<StatementList> body = class_body(scaffold, *origin);
     VariableTable members;
     run_block(*body, &call_table, &members);
-    ValueRef object = make_scaffold(std::move(members), origin, false);
-    // No method refers to the new object as its owner: the caller's Value can
-    // be the new one itself rather than a copy of it.
-    if (g_compiled_form && object.unique()) return std::move(*object);
-    return *object;
+    return *make_scaffold(std::move(members), origin, false);
 }
 
 // The builtin being run and what its call table holds, set around a native
@@ -151,9 +139,8 @@ Value dispatch(const Value& callee, VariableTable& call_table, bool has_pass_lis
     }
 }
 
-// The call with a table: the view (or the pass-list) as one table, each
-// argument entered, then `self`; the callee is the caller's own copy, or a
-// variable's Value that no argument can change.
+// The plain path's call: the view (or the pass-list) as one table, each
+// argument entered, then `self`.
 Value call_with_table(const CallShape& shape, const Value& callee, const View& view) {
     if (shape.has_arguments) call_arguments(shape);  // the callee is evaluated: its arguments are split now
     VariableTable call_table;
@@ -174,20 +161,109 @@ Value call_with_table(const CallShape& shape, const Value& callee, const View& v
     }
 }
 
-// A variable's callee that cannot be called with a front (the caller looked),
-// or a callee that is evaluated.
+// ---- the compiled form's calls other than the usual call of a function
+
+// An instantiation: the class body runs in the callee's frame, and the names
+// it creates there become the new object's members.
+void instantiate_in_frame(const CompiledCall& call, const Value& scaffold, const View& view, Value& result) {
+    static const Name origin_name = intern_name("origin");
+    Frame frame{Frame::Staged{}};
+    bool barrier = open_callee_frame(frame, call, scaffold, view);
+    const ValueRef* member = scaffold.attributes().find_ref(origin_name);
+    if (!member) raise_error("cannot instantiate an object that has no member 'origin'");
+    // Held here: the body may change the class it is run for.
+    ValueRef origin = *member;
+    Ref<StatementList> body = class_body(scaffold, *origin);
+    ValueRef object;
+    try {
+        check_stack_depth();
+        Run run(view, frame, barrier);
+        run_compiled_pass(run, *body);
+        object = make_scaffold(created_names(frame, 1), origin, false);
+    } catch (VelkError& error) {
+        note_leaving_call(error.trace);
+        throw;
+    }
+    // No method refers to the new object as its owner: the caller's Value can
+    // be the new one itself rather than a copy of it.
+    if (object.unique()) {
+        result = std::move(*object);
+    } else {
+        result = *object;
+    }
+}
+
+// A builtin's table: its arguments and `self` entered over what it can read
+// of the caller's names. Most builtins read only their first few arguments,
+// so beside their own arguments they get the caller's bindings of those
+// argument names (a missing or optional argument is looked for in the calling
+// scope); the builtins that read the whole scope get the whole view, and a
+// call with a pass-list hands on only the names it lists.
+VariableTable builtin_table(const Value& callee, const View& view, HandedBindings* passed, HandedBindings& arguments) {
+    std::vector<Binding> entries;  // a later one of a name replaces an earlier one
+    auto enter = [&entries](Name name, ValueRef& value) { entries.push_back(Binding{name, std::move(value)}); };
+    VariableTable table;
+    if (passed) {
+        passed->for_each(enter);
+    } else if (reads_whole_scope(callee.native())) {
+        table = materialise_view(view);
+    } else {
+        for (int i = 0; i < kArgumentsBuiltinsRead; ++i) {
+            Name name = argument_name(i);
+            if (const ValueRef* ref = view.find_ref(name)) entries.push_back(Binding{name, *ref});
+        }
+    }
+    arguments.for_each(enter);
+    if (callee.is_method() && callee.owner()) entries.push_back(Binding{self_name(), ValueRef(callee.owner())});
+    if (table.empty()) return table_of_bindings(std::move(entries));
+    return merge_tables(table, table_of_bindings(std::move(entries)));
+}
+
+void call_builtin(const CompiledCall& call, const Value& callee, const View& view, Value& result) {
+    HandedBindings arguments;
+    evaluate_arguments(call, callee, view, arguments);
+    std::optional<HandedBindings> passed;
+    if (call.shape->has_pass_list) pass_list_bindings(*call.shape, view, passed.emplace());
+    VariableTable table = builtin_table(callee, view, passed ? &*passed : nullptr, arguments);
+    try {
+        RunningNative running(callee.native(), !passed);
+        result = callee.native()(table);
+    } catch (VelkError& error) {
+        note_leaving_call(error.trace);
+        throw;
+    }
+}
+
+// A callee that can be called with no run (a string, a number, a list...):
+// its arguments are evaluated for their effects, and the call gives nothing.
+void call_uncallable(const CompiledCall& call, const Value& callee, const View& view, Value& result) {
+    HandedBindings arguments;
+    evaluate_arguments(call, callee, view, arguments);
+    result = Value();
+}
+
+void call_by_type(const CompiledCall& call, const Value& callee, bool callee_is_own, const View& view,
+                  Value& result) {
+    switch (callee.type()) {
+    case Tag::Func: return call_function_value(call, callee, callee_is_own, view, result);
+    case Tag::Scaffold: return instantiate_in_frame(call, callee, view, result);
+    case Tag::Cfunc: return call_builtin(call, callee, view, result);
+    default: return call_uncallable(call, callee, view, result);
+    }
+}
+
+// A variable's callee that is no function, or a callee that is evaluated. A
+// variable's Value is copied when the arguments may run code, since they
+// could change it.
 [[gnu::noinline]] void call_other(const CompiledCall& call, const Value* variable, const View& view, Value& result) {
-    const CallShape& shape = *call.shape;
     Value scratch;
     const Value& callee = variable ? *variable : evaluate_compiled(*call.callee, view, true, scratch);
-    if (!variable && fits_in_front(call, callee, view)) {
-        return call_with_front(call, callee, &callee == &scratch, view, result);
+    bool is_own = &callee == &scratch;
+    if (!is_own && call.arguments_may_run_code && callee.type() != Tag::Func) {
+        Value copy(callee);
+        return call_by_type(call, copy, true, view, result);
     }
-    if (&callee == &scratch || !call.arguments_may_run_code) {
-        result = call_with_table(shape, callee, view);
-    } else {
-        result = call_with_table(shape, Value(callee), view);  // a copy: the arguments could change the variable's Value
-    }
+    call_by_type(call, callee, is_own, view, result);
 }
 
 }  // namespace
@@ -201,13 +277,16 @@ const StatementList& split_call_arguments(const CallShape& shape) {
     return *shape.arguments;
 }
 
+const StatementList& split_call_pass_list(const CallShape& shape) {
+    shape.pass_list = split_call_text(shape, shape.pass_text);
+    return *shape.pass_list;
+}
+
 void call_compiled_checked(const CompiledCall& call, const View& view, Value& result) {
     // The usual callee, a variable holding a function, is read without an
-    // evaluation and called with a front.
+    // evaluation and called inline.
     const Value* variable = call.callee_operand ? variable_or_constant(*call.callee_operand, view) : nullptr;
-    if (variable && fits_in_front(call, *variable, view)) {
-        return call_with_front(call, *variable, false, view, result);
-    }
+    if (variable && variable->type() == Tag::Func) return call_function_value(call, *variable, false, view, result);
     call_other(call, variable, view, result);
 }
 

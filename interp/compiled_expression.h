@@ -44,7 +44,6 @@ struct CompiledOperand {
     Value constant;          // Constant, and the function of a Brace
     const CompiledExpression* sub = nullptr;  // Parenthesised: the token's own compiled form, once made
     mutable const CompiledCall* call = nullptr;  // Call: the call's compiled form, once made (with a callee)
-    mutable LookupMemo memo;  // where the variable of the operand's text was found last
 };
 
 // One pass of the chain: [not] operand [operator right-operand], combined with
@@ -116,7 +115,7 @@ ValueRef evaluate_compiled_ref(const CompiledExpression& expression, const View&
 // which looks for the variable again and finds none).
 [[gnu::always_inline]] inline const Value* variable_or_constant(const CompiledOperand& operand, const View& view) {
     if (Name name = token_name(*operand.token)) {
-        if (const ValueRef* bound = view.find_ref(name, operand.memo)) return bound->get();
+        if (const ValueRef* bound = view.find_ref(name)) return bound->get();
     }
     return operand.form == OperandForm::Constant ? &operand.constant : nullptr;
 }
@@ -201,7 +200,7 @@ inline void apply_to(Value& out, const Value& left, const Value& right, Op op) {
 inline const Value& read_operand(const CompiledOperand& operand, const View& view, bool run_blocks, Value& scratch) {
     if (operand.form == OperandForm::Call && g_names_like_calls == 0) return read_call(operand, view, scratch);
     if (Name name = token_name(*operand.token)) {
-        if (const ValueRef* bound = view.find_ref(name, operand.memo)) {
+        if (const ValueRef* bound = view.find_ref(name)) {
             return operand.copy ? copy_variable(**bound, scratch) : **bound;
         }
     }

@@ -25,44 +25,15 @@ bool created_adds_nothing(const Run& run) {
 // names entered on top, as the run's own lookups prefer them. The two differ
 // only in an until pass that rebound a name the loop table already held; the
 // nested block then sees the new binding, as the statements around it do.
+// (On the compiled form a block sees what the run sees, in a frame of its
+// own above the run's.)
 VariableTable block_table(const Run& run) {
     // A table merged with nothing, or with itself, is itself.
     if (created_adds_nothing(run)) return *run.shared();
     return merge_tables(without_global_names(*run.created()), *run.shared());
 }
 
-// A nested block's own copy of the run's front bindings, when it has them.
-struct FrontCopy {
-    std::optional<Front> front;
-    explicit FrontCopy(const Run& run) {
-        if (run.front()) front.emplace(*run.front());
-    }
-    Front* get() { return front ? &*front : nullptr; }
-};
-
 const Name element_name = intern_name("element");  // the name table is made on first use
-
-// Where a pass of `each` binds `element`: in the front when the front holds
-// the name (it would hide the table's), else in the loop table. A pass rebinds
-// only names already bound, so that stays so for the whole loop.
-// In the table, the binding made by the last pass is replaced in place while
-// the table is the loop's own and still holds it at the same place.
-struct ElementPlace {
-    VariableTable& table;
-    Front* front;
-    std::size_t last_place = 0;
-    ElementPlace(VariableTable& loop_table, Front* loop_front)
-        : table(loop_table), front(loop_front && loop_front->find_ref(element_name) ? loop_front : nullptr) {}
-    void bind(ValueRef element) {
-        if (front) return front->enter(element_name, std::move(element));
-        if (table.data.unique() && last_place < table.size() && table.data->entries[last_place].name == element_name) {
-            table.data->entries[last_place].value = std::move(element);
-            return;
-        }
-        table.set(element_name, std::move(element));
-        for (last_place = 0; table.begin()[last_place].name != element_name;) ++last_place;
-    }
-};
 
 // A condition of the plain path (the compiled form tests its own).
 bool holds(const Token& condition, const Run& run) {
@@ -88,12 +59,15 @@ const Statement* lone_end_with_value(const StatementList& body) {
     return &statement;
 }
 
-// Whether a block table made for the run would show exactly what the run's
-// view shows: the run has no created names apart from its shared ones, and
-// its shared names hold no GlobalTable name, which the block would drop.
+// Whether a block entered from the run would see exactly what the run sees:
+// the run rebound no GlobalTable name, which the block would not see.
 bool block_sees_run_view(const Run& run) {
-    const VariableTable& shared = *run.shared();
-    return created_adds_nothing(run) && !(shared.data && shared.data->has_global_names);
+    if (g_global_cells == 0) return true;
+    bool sees = true;
+    run.scope.shared->for_each_cell([&](const NameCell* cell) {
+        if (cell->frame != 0 && cell->name->global_slot >= 0) sees = false;
+    });
+    return sees;
 }
 
 // The lone statement's run: the checks before it, then its value evaluated in
@@ -113,16 +87,13 @@ bool block_sees_run_view(const Run& run) {
 }
 
 // A compare body that is one `end value`: the block run's steps, with the
-// value evaluated straight into the enclosing run's result. Evaluating only
-// reads the front, so the run's own front serves instead of a copy; and when
-// the block's table would show what the run shows, the run itself serves as
-// the block (its shared names then hold nothing for the block to drop):
-// that usual case is inline, the block of its own out of line.
+// value evaluated straight into the enclosing run's result. When the block
+// would see what the run sees, the run itself serves as the block: that
+// usual case is inline, the block of its own out of line.
 [[gnu::noinline]] void run_lone_end_in_block(Run& run, const Statement& statement, const CompiledExpression*& value) {
-    VariableTable table = block_table(run);
     check_stack_depth();
-    VariableTable created;
-    Run inner(&table, &created, run.front());
+    Frame block;
+    Run inner(run.view(), block, false);
     run_pass_with(inner, [&] { end_in_view(run, inner.view(), inner, statement, value); });
 }
 // `value` is the lone end's compiled value, once compiled.
@@ -134,14 +105,12 @@ bool block_sees_run_view(const Run& run) {
     end_in_view(run, run.view(), run, statement, value);  // no GlobalTable name to drop
 }
 
-// The compiled compare: the body's block run, set up in place, on a table of
-// its own and a copy of the front (out of line), or the lone `end` above.
+// The compiled compare: the body's block run in a frame of its own (out of
+// line), or the lone `end` above.
 [[gnu::noinline]] void run_compiled_block_body(Run& run, const StatementList& body) {
-    VariableTable table = block_table(run);
-    FrontCopy front(run);
     check_stack_depth();
-    VariableTable created;
-    Run inner(&table, &created, front.get());
+    Frame block;
+    Run inner(run.view(), block, false);
     run_compiled_pass(inner, body);
     propagate_end(run, inner);
 }
@@ -197,36 +166,28 @@ inline bool held_truth(const HeldCondition& held) {
     return operands_truth(*held.left, *held.right, held.op);
 }
 
-// The compiled until: each pass is the body's block run, set up in place. The
-// shared side of a pass is a snapshot of the loop table, whose rebindings end
-// with the pass; names the pass creates stay in the loop table. Tables are
-// copied on write, so a snapshot that still shares the loop table's entries
-// is still a snapshot of it and serves the next pass as it is, GlobalTable
-// names already dropped (dropping them would have made it a table of its
-// own). A pass that does not end leaves no result, so one Run serves every
-// pass.
+// The compiled until: the loop's frame is the loop table, which keeps the
+// names the passes create; each pass rebinds in a frame of its own, whose
+// bindings end with the pass, so its shared side is the snapshot of the loop
+// table taken as it began. Every pass is that one frame, emptied as a pass
+// ends (the condition, read in the enclosing run, sees neither); a pass that
+// does not end leaves no result, so one Run serves them all.
 struct UntilPasses {
     Run& run;
-    VariableTable table;
-    FrontCopy front;  // a snapshot too: made anew for a pass after one that rebound in it
-    VariableTable snapshot;
+    Frame loop;
+    Frame pass_frame;
     Run pass;
 
     explicit UntilPasses(Run& enclosing)
-        : run(enclosing), table(block_table(enclosing)), front(enclosing), snapshot(table),
-          pass(&snapshot, &table, front.get()) {
-        drop_global_names(snapshot);
-    }
+        : run(enclosing),
+          pass(frame_view(frame_view(enclosing.view(), loop, false), pass_frame, false), Scope{&pass_frame, &loop, 0}) {}
     // One pass of the body; true when an `end` in it ended the loop.
     [[gnu::always_inline]] bool run_one(const StatementList& body) {
-        if (snapshot.data != table.data) {
-            snapshot = table;
-            drop_global_names(snapshot);
-        }
-        if (front.front && front.front->changed) front.front->reset(*run.front());
+        pass.scope.pass_start = g_cells_made;
         count_block_run();
         BlockDepth depth;
         run_worded_statements(pass, body);
+        pass_frame.clear();
         return propagate_end(run, pass);
     }
 };
@@ -272,7 +233,9 @@ namespace {
 // The compiled each: the sequence is held as it stands (copy-on-write keeps
 // it so when the body changes the list), not copied, and a string's one-byte
 // elements are made as they are reached. The body is split when there is a
-// first element.
+// first element. The loop's frame is the loop table (`element` and the
+// passes' rebindings stay in it for the next pass); each pass creates names
+// in a frame of its own.
 void run_compiled_each(Run& run, const Statement& statement) {
     Value scratch;
     const Value& collection = evaluate_compiled(compiled_expression(*statement.words[1]), run.view(), true, scratch);
@@ -280,23 +243,29 @@ void run_compiled_each(Run& run, const Statement& statement) {
     SharedText text = is_string ? collection.text() : SharedText();
     ItemList items = is_string ? ItemList() : collection.items();
     std::size_t count = is_string ? text.size() : items.size();
-    VariableTable table = block_table(run);
-    FrontCopy front(run);  // shared by the passes, as the loop table is
-    ElementPlace element(table, front.get());
-    const Token& block = *statement.words[2];
     check_stack_depth();
-    // The loop table is the pass's shared side (its rebindings stay for the
-    // next pass); its created names are its own, let go of as the pass ends.
-    // A pass that does not end leaves no result, so one Run serves them all.
-    VariableTable created;
-    Run pass(&table, &created, front.get());
     if (count == 0) return;
-    const StatementList& body = split_inner(block);
+    const StatementList& body = split_inner(*statement.words[2]);
+    Frame loop;
+    NameCell* element = nullptr;  // the loop's binding of `element`, once made; a pass rebinds it in place
+    // Every pass is the frame made next within the loop's, seen alike, but a
+    // GlobalTable name a pass rebinds is bound in the loop table. A pass that
+    // does not end leaves no result, so one Run serves them all.
+    Frame pass_frame;  // every pass, emptied as a pass ends
+    View pass_view = frame_view(frame_view(run.view(), loop, false), pass_frame, false);
+    pass_view.own_frame = loop.number;
+    Run pass(pass_view, Scope{&loop, &pass_frame, 0});
     for (std::size_t i = 0; i < count; ++i) {
-        element.bind(is_string ? new_ref(make_string(std::string(1, text[i]))) : items[i]);
+        ValueRef next = is_string ? new_ref(make_string(std::string(1, text[i]))) : items[i];
+        if (element) {
+            element->value = std::move(next);
+        } else {
+            element = loop.push(element_name, std::move(next), CellSide::Shared);
+        }
+        loop.drop_global_names();  // the loop table's, rebound by the pass before
         run_compiled_pass(pass, body);
+        pass_frame.clear();
         if (propagate_end(run, pass)) return;
-        if (created.data) created.clear();
     }
 }
 

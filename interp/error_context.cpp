@@ -73,21 +73,18 @@ std::size_t edit_distance(std::string_view a, std::string_view b) {
 std::string similar_name(std::string_view wanted, const View& view) {
     std::string best;
     std::size_t best_distance = wanted.size() / 3 + 1;
-    auto consider = [&](const auto* bindings) {  // a table or a front
-        if (!bindings) return;
-        for (const Binding& binding : *bindings) {
-            const std::string& name = binding.name->text;
-            std::size_t distance = edit_distance(wanted, name);
-            if (distance < best_distance || (distance == best_distance && !best.empty() && name < best)) {
-                best = name;
-                best_distance = distance;
-            }
+    auto consider = [&](Name candidate) {
+        const std::string& name = candidate->text;
+        std::size_t distance = edit_distance(wanted, name);
+        if (distance < best_distance || (distance == best_distance && !best.empty() && name < best)) {
+            best = name;
+            best_distance = distance;
         }
     };
-    consider(view.front);
-    consider(view.shared);
-    if (view.globals) consider(&global_table());
-    consider(view.created);
+    for_each_seen(view, [&](Name name, const ValueRef&) { consider(name); });
+    if (view.globals) {
+        for (const Binding& binding : global_table()) consider(binding.name);
+    }
     return best;
 }
 

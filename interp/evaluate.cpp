@@ -15,8 +15,19 @@
 #include "value/value_text.h"
 
 Value run_brace_operand(const Token& token, const View& view) {
-    VariableTable shared = materialise_view(view);
-    return run_block(split_inner(token), &shared, nullptr).value();
+    if (!g_compiled_form) {
+        VariableTable shared = materialise_view(view);
+        return run_block(split_inner(token), &shared, nullptr).value();
+    }
+    // The block's frame stands for the view as a table, which it has to hold
+    // only when the view is a table.
+    check_stack_depth();
+    const StatementList& statements = split_inner(token);
+    Frame frame;
+    if (!view.stacked) enter_table_view(view, frame);
+    Run run(view, frame, false);
+    run_compiled_pass(run, statements);
+    return BlockResult{std::move(run.result), run.ended}.value();
 }
 
 // The text is kept once in the token and shared by every Value made from it:

@@ -18,31 +18,33 @@
 #include "value/global_table.h"
 
 void normalise_visible(Run& run) {
-    if (run.front()) {
-        for (const Binding& binding : *run.front()) normalise_value(*binding.value);
+    if (!run.stacked()) {
+        for (const Binding& binding : *run.shared()) normalise_value(*binding.value);
+        for (const Binding& binding : global_table()) normalise_value(*binding.value);
+        for (const Binding& binding : *run.created()) normalise_value(*binding.value);
+        return;
     }
-    for (const Binding& binding : *run.shared()) normalise_value(*binding.value);
+    for_each_seen(run.view(), [](Name, const ValueRef& value) { normalise_value(*value); });
     for (const Binding& binding : global_table()) normalise_value(*binding.value);
-    for (const Binding& binding : *run.created()) normalise_value(*binding.value);
 }
 
 namespace {
 
 // The member an attribute path names. Nothing runs while the path is
-// walked, so only the member found at its end is held. With a memo (the
-// compiled form), the first name is looked up through it and each member
-// first at the place where the path found it the last time.
+// walked, so only the member found at its end is held. The compiled form
+// (`placed`) looks for each member first at the place where the path found it
+// the last time.
 [[gnu::always_inline]] inline const ValueRef& attribute_path_binding(Run& run, const Token& target,
-                                                                    LookupMemo* memo = nullptr) {
+                                                                    bool placed = false) {
     const StatementList& path = split_inner(target);
     const auto& names = path.statements.front().tokens;
     Name first = token_name(names.front());
-    const ValueRef* current = memo ? run.view().find_ref(first, *memo) : find_binding(run, first);
+    const ValueRef* current = find_binding(run, first);
     if (!current) raise_error("attribute path " + std::string(target.text) + ": '" + std::string(names.front().text) + "' is bound nowhere");
     for (std::size_t i = 1; i < names.size(); ++i) {
         const VariableTable& members = (*current)->attributes();
         Name name = token_name(names[i]);
-        const ValueRef* member = memo ? members.find_ref_at(name, names[i].member_place) : members.find_ref(name);
+        const ValueRef* member = placed ? members.find_ref_at(name, names[i].member_place) : members.find_ref(name);
         if (!member) raise_error("attribute path " + std::string(target.text) + ": no member '" + std::string(names[i].text) + "'");
         current = member;
     }
@@ -52,10 +54,7 @@ namespace {
 // A new Value bound to the target's name in the created names, which hold it
 // (evaluating a value cannot rebind the run's names).
 Value& created_target(Run& run, Name name, const Token& target) {
-    ValueRef fresh = make_ref<Value>();
-    Value& value = *fresh;
-    run.created()->set(name ? name : intern_name(target.text), std::move(fresh));
-    return value;
+    return create_name(run, name ? name : intern_name(target.text));
 }
 
 ValueRef assignment_target(Run& run, const Token& target) {
@@ -156,7 +155,7 @@ template <bool update, Op known = Op::Unknown>
 void run_name_assignment(Run& run, const Statement& statement, const StatementPlan& plan) {
     const Token& target = *statement.words.front();
     Name name = token_name(target);
-    if (const ValueRef* bound = run.view().find_ref(name, plan.target)) {
+    if (const ValueRef* bound = run.view().find_ref(name)) {
         return assign_compiled<update, known>(run, plan, **const_cast<ValueRef*>(bound));
     }
     assign_to_created<update>(run, plan, name, target);
@@ -164,7 +163,7 @@ void run_name_assignment(Run& run, const Statement& statement, const StatementPl
 
 template <bool update>
 void run_path_assignment(Run& run, const Statement& statement, const StatementPlan& plan) {
-    const ValueRef& binding = attribute_path_binding(run, *statement.words.front(), &plan.target);
+    const ValueRef& binding = attribute_path_binding(run, *statement.words.front(), true);
     // A value read in place runs no code, which leaves the member where it is;
     // while anything else is evaluated, the member is held.
     if (const Value* quick = single_in_place(*plan.value, run.view())) return assign_in_place<update>(plan, *binding, *quick);
@@ -319,10 +318,42 @@ void check_before_statements(Run& run, std::uint32_t count) {
     for (; count > 0; --count) check_before_statement(run);
 }
 
-void run_statements(Run& run, const StatementList& statements) { run_every_statement(run, statements); }
+void run_statements(Run& run, const StatementList& statements) {
+    if (statements.split_per_statement) return run_spanned_statements(run, statements);
+    run_every_statement(run, statements);
+}
 
-BlockResult run_block(const StatementList& statements, VariableTable* shared, VariableTable* created, Front* front) {
+void run_compiled_pass_of_any(Run& pass, const StatementList& statements) {
+    if (!statements.split_per_statement) return run_compiled_pass(pass, statements);
+    run_pass_with(pass, [&] { run_spanned_statements(pass, statements); });
+}
+
+namespace {
+
+// The compiled form's run of a block handed tables: a frame that sees only
+// what they hold.
+BlockResult run_block_in_frame(const StatementList& statements, VariableTable* shared, VariableTable* created) {
+    Frame frame;
+    if (shared) {
+        for (const Binding& binding : *shared) {
+            if (binding.name->global_slot < 0) frame.push(binding.name, binding.value, CellSide::Shared);
+        }
+    }
+    if (created && created != shared) {
+        for (const Binding& binding : *created) frame.push(binding.name, binding.value, CellSide::Created);
+    }
+    Run run(barrier_view(frame), Scope{&frame, &frame, 0});
+    run_compiled_pass_of_any(run, statements);
+    if (created) *created = created_names(frame, 0);
+    return BlockResult{std::move(run.result), run.ended};
+}
+
+}  // namespace
+
+BlockResult run_block(const StatementList& statements, VariableTable* shared, VariableTable* created) {
     check_stack_depth();
+    // Every loop turn and call runs a block: a budget of runs ends any program.
+    if (g_compiled_form) return run_block_in_frame(statements, shared, created);
     VariableTable local_shared;
     VariableTable local_created;
     if (shared && shared == created) {
@@ -331,22 +362,23 @@ BlockResult run_block(const StatementList& statements, VariableTable* shared, Va
     }
     if (!shared) shared = &local_shared;
     if (!created) created = &local_created;
-    Run run(shared, created, front);
-    // Every loop turn and call runs a block: a budget of runs ends any program.
-    if (statements.split_per_statement) {
-        run_pass_with(run, [&] { run_spanned_statements(run, statements); });
-    } else if (g_compiled_form) {
-        run_compiled_pass(run, statements);
-    } else {
-        run_pass(run, statements);
-    }
+    Run run(shared, created);
+    run_pass(run, statements);
     return BlockResult{std::move(run.result), run.ended};
 }
 
 ValueRef* find_binding(Run& run, Name name) { return const_cast<ValueRef*>(run.view().find_ref(name)); }
 
+Value& create_name(Run& run, Name name) {
+    if (run.stacked()) return create_binding(run.scope, name);
+    ValueRef fresh = make_ref<Value>();
+    Value& value = *fresh;
+    run.created()->set(name, std::move(fresh));
+    return value;
+}
+
 void rebind(Run& run, Name name, ValueRef value) {
-    if (run.front() && run.front()->find_ref(name)) return run.front()->enter(name, std::move(value));
+    if (run.stacked()) return rebind_on_stack(run.scope, run.view(), name, std::move(value));
     if (name->global_slot >= 0 || run.shared()->find_ref(name)) {
         run.shared()->set(name, std::move(value));
     } else {

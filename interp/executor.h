@@ -1,19 +1,25 @@
 // interp/executor.h — run_block: runs a StatementList against a shared and a
 // created table, and the pieces every statement family uses.
 //
-// The run works on the given tables in place. That is the same as working on
-// copies and writing them back at the end, because nobody else can see the
-// given tables while the run goes on (the caller is suspended, and every table a
-// caller hands over is either fresh or its own). Two details of the copy model
-// are kept: GlobalTable names rebound in the shared table are dropped at the
-// start (the globals are entered on top), and when one table is passed as both
-// shared and created, the shared side is a snapshot whose rebindings are lost.
+// The plain path's run works on the given tables in place. That is the same
+// as working on copies and writing them back at the end, because nobody else
+// can see the given tables while the run goes on (the caller is suspended, and
+// every table a caller hands over is either fresh or its own). Two details of
+// the copy model are kept: GlobalTable names rebound in the shared table are
+// dropped at the start (the globals are entered on top), and when one table
+// is passed as both shared and created, the shared side is a snapshot whose
+// rebindings are lost.
+//
+// The compiled form's runs keep their names on the binding stack instead
+// (interp/block_scope.h): a block is entered and a function called without
+// making a table, and a run's bindings end with its frame.
 #pragma once
 #include <new>
 #include <optional>
 
 #include "base/error.h"
 #include "base/run_limits.h"
+#include "interp/block_scope.h"
 #include "interp/compiled_expression.h"
 #include "interp/error_context.h"
 #include "syntax/statement.h"
@@ -31,10 +37,12 @@ struct BlockResult {
 };
 
 // The state of one running block. Its names are kept as the View its
-// expressions see, so handing them to an evaluation costs nothing; the tables
-// and the front are the run's own, which it changes through the accessors.
+// expressions see, so handing them to an evaluation costs nothing: the plain
+// path's tables, or the compiled form's view of the binding stack with the
+// scope its bindings go to.
 struct Run {
-    View names;  // shared names (GlobalTable entries implicit), created names, front
+    View names;
+    Scope scope;  // the compiled form's run (its view is stacked): where its bindings go
     std::optional<Value> result;  // the return value when `end` gave one
     bool ended = false;
     // A function body's run is handed the caller's Value for the function's
@@ -43,18 +51,22 @@ struct Run {
     Value* result_slot = nullptr;
     bool result_in_slot = false;
 
-    // With a front: the call's arguments and `self`, when it has them in front.
-    Run(VariableTable* shared, VariableTable* created, Front* front = nullptr) : names{shared, created, true, front} {}
+    Run(VariableTable* shared, VariableTable* created) : names{shared, created, true} {}
+    Run(const View& view, const Scope& run_scope) : names(view), scope(run_scope) {}
+    // A run in `frame`, both its sides, entered from `from` (frame_view).
+    Run(const View& from, Frame& frame, bool barrier) : names(frame_view(from, frame, barrier)), scope{&frame, &frame, 0} {}
+    bool stacked() const { return names.stacked; }
+    // The plain path's tables.
     VariableTable* shared() const { return const_cast<VariableTable*>(names.shared); }
     VariableTable* created() const { return const_cast<VariableTable*>(names.created); }
-    Front* front() const { return const_cast<Front*>(names.front); }
     const View& view() const { return names; }
 };
 
-// With a front, the run sees (and rebinds) those bindings before its shared
-// names; the caller owns them: a nested block is handed a copy.
-BlockResult run_block(const StatementList& statements, VariableTable* shared, VariableTable* created,
-                      Front* front = nullptr);
+// On the compiled form, the run is a frame of its own that holds what the
+// tables hold; the names it creates are written back into the created table.
+// Its shared names are not written back (no caller of the compiled form reads
+// them after the run).
+BlockResult run_block(const StatementList& statements, VariableTable* shared, VariableTable* created);
 
 // The pieces of run_block, for a statement or a call that sets up the tables
 // of a block run itself (see run_pass).
@@ -78,6 +90,7 @@ struct BlockDepth {  // one level of block nesting; raises "recursion too deep" 
 inline void drop_global_names(VariableTable& shared) {
     if (shared.data && shared.data->has_global_names) shared = without_global_names(shared);
 }
+
 // Runs the statements in order until the last or an `end` (the plain path;
 // the compiled form's loop is run_worded_statements below).
 void run_statements(Run& run, const StatementList& statements);
@@ -92,7 +105,6 @@ struct StatementPlan {
     void (*family)(Run&, const Statement&) = nullptr;  // a keyword statement's function
     Op op = Op::Unknown;
     const CompiledExpression* value = nullptr;
-    mutable LookupMemo target;  // where an assignment's target name, or its path's first name, was found last
     // A compare's body, split when its condition first held, and the
     // statement of a body that only ends with a value (else nullptr).
     mutable const StatementList* body = nullptr;
@@ -164,17 +176,22 @@ inline Value& end_result(Run& run) {
 // counted against the budget, one level of nesting, the GlobalTable names
 // dropped from the shared side, then the statements (run_pass), or whatever
 // stands for them (run_pass_with). An `end` is left in the run's result.
+// The compiled form's runs mostly start in frames of their own, which hold no
+// such name; the ones that do not drop them before (each passes, exec).
 template <typename Body>
 inline void run_pass_with(Run& pass, Body&& body) {
     count_block_run();
     BlockDepth depth;
-    drop_global_names(*pass.shared());
+    if (!pass.stacked()) drop_global_names(*pass.shared());
     body();
 }
 // run_pass of the plain path.
 inline void run_pass(Run& pass, const StatementList& statements) {
     run_pass_with(pass, [&] { run_statements(pass, statements); });
 }
+// run_compiled_pass of a list that may be split a statement at a time (an
+// included file's), whose statements are split as the run reaches them.
+void run_compiled_pass_of_any(Run& pass, const StatementList& statements);
 // run_pass of the compiled form, with its statement loop inlined.
 inline void run_compiled_pass(Run& pass, const StatementList& statements) {
     run_pass_with(pass, [&] { run_worded_statements(pass, statements); });
@@ -183,9 +200,11 @@ inline void run_compiled_pass(Run& pass, const StatementList& statements) {
 // Name resolution for writes: the bound Value (shared names, then GlobalTable,
 // then created names), or nullptr.
 ValueRef* find_binding(Run& run, Name name);
-// Rebinds a name: in the front when it is there, else in the shared names
-// when it is there (or is a GlobalTable name), otherwise in the created names.
+// Rebinds a name: in the shared names when it is there (or is a GlobalTable
+// name), otherwise in the created names.
 void rebind(Run& run, Name name, ValueRef value);
+// A new Value bound to a name the run does not see, in its created names.
+Value& create_name(Run& run, Name name);
 // The binding of a statement operand name; raises an error when unbound.
 // Callers that run code before they are done with the Value hold a copy of
 // the reference.

@@ -1,6 +1,6 @@
 // interp/function_call.cpp — the pieces of a call that every callee shares (its
 // argument count and names, a function's body) and the compiled call of a
-// function, which hands the body its arguments and `self` in a front.
+// function, which hands the body its arguments and `self` in its frame.
 #include "interp/function_call.h"
 
 #include <memory>
@@ -65,11 +65,6 @@ std::unique_ptr<CompiledCall> compile_call_parts(const CallShape& shape) {
         call->arguments.clear();
         call->arguments_may_run_code = true;
     }
-    for (std::size_t i = 0; i < arguments && i < Front::capacity; ++i) call->plain_names[i] = argument_name(static_cast<int>(i));
-    bool arguments_known = !shape.has_arguments || shape.arguments_split;
-    if (arguments_known && !shape.has_pass_list && arguments <= Front::capacity) {
-        call->front_room = static_cast<int>(Front::capacity - arguments);
-    }
     return call;
 }
 
@@ -81,7 +76,52 @@ const CompiledCall& compile_call(const CallShape& shape) {
 
 // A callee read in place whose arguments may run code is copied first: the
 // arguments could change the variable's Value.
-void call_copied_with_front(const CompiledCall& call, const Value& callee, const View& view, Value& result) {
+void call_copied_function(const CompiledCall& call, const Value& callee, const View& view, Value& result) {
     Value copy(callee);
     run_function_body(call, copy, view, result);
+}
+
+void run_function_handed(const CompiledCall& call, const Value& function, const View& view, Value& result) {
+    Frame frame{Frame::Staged{}};
+    bool barrier = open_callee_frame(frame, call, function, view);
+    SharedText body = function.text();
+    run_body_in_frame(frame, view, barrier, body, result);
+}
+
+void pass_list_bindings(const CallShape& shape, const View& view, HandedBindings& passed) {
+    for (const Token& name : call_pass_list(shape).statements.front().tokens) {
+        Name interned = token_name(name);
+        if (const ValueRef* ref = view.find_ref(interned)) passed.add(interned, *ref);
+    }
+}
+
+bool open_callee_frame(Frame& frame, const CompiledCall& call, const Value& callee, const View& view) {
+    const CallShape& shape = *call.shape;
+    if (!shape.has_pass_list && view.stacked) {  // the usual call: only the arguments and self
+        stage_arguments(call, callee, view, frame);
+        stage_self(callee, frame);
+        frame.open(callee.names_no_parameters());
+        return false;
+    }
+    // The arguments come first, then the pass-list is read (its text split
+    // then); its names are staged before the arguments, which replace them.
+    HandedBindings arguments;
+    evaluate_arguments(call, callee, view, arguments);
+    if (shape.has_pass_list) {
+        HandedBindings passed;
+        pass_list_bindings(shape, view, passed);
+        passed.for_each([&frame](Name name, ValueRef& value) {
+            if (name->global_slot < 0) frame.stage(name, std::move(value));
+        });
+    } else if (!view.stacked) {
+        for_each_seen(view, [&frame](Name name, const ValueRef& value) {
+            if (name->global_slot < 0) frame.stage(name, value);
+        });
+    }
+    arguments.for_each([&frame](Name name, ValueRef& value) {
+        if (name->global_slot < 0) frame.stage(name, std::move(value));
+    });
+    stage_self(callee, frame);
+    frame.open();
+    return shape.has_pass_list || !view.stacked;
 }

@@ -7,6 +7,7 @@
 #include "base/error.h"
 #include "base/output.h"
 #include "base/run_limits.h"
+#include "base/stack_guard.h"
 #include "interp/builtin_shell.h"
 #include "interp/error_context.h"
 #include "interp/evaluate.h"
@@ -72,13 +73,26 @@ std::string read_included_file(const std::string& path) {
 constexpr int max_inclusion_depth = 10000;
 int inclusion_depth = 0;
 
+// The text runs as a block of its own (its `end` ends only it) on the run's
+// own names: the same tables, or on the compiled form the same frames.
+void run_on_names_of(Run& run, const StatementList& statements) {
+    if (!run.stacked()) {
+        run_block(statements, run.shared(), run.created());
+        return;
+    }
+    check_stack_depth();
+    run.scope.shared->drop_global_names();  // the text's run enters the GlobalTable on top of the run's names
+    Run inner(run.view(), run.scope);
+    run_compiled_pass_of_any(inner, statements);
+}
+
 }  // namespace
 
 namespace {
 
 void run_list_in_scope(Run& run, const StatementList& statements) {
     try {
-        run_block(statements, run.shared(), run.created(), run.front());
+        run_on_names_of(run, statements);
     } catch (VelkError& error) {
         note_leaving_call(error.trace);
         throw;

@@ -13,6 +13,11 @@ std::vector<ValueRef>& global_values() {
     return values;
 }
 
+std::vector<NativeFunction>& whole_scope_readers() {
+    static std::vector<NativeFunction> readers;
+    return readers;
+}
+
 }  // namespace
 
 VariableTable& global_table() {
@@ -32,4 +37,13 @@ void enter_global(std::string_view name, Value value) {
         global_values()[static_cast<std::size_t>(interned->global_slot)] = ref;
     }
     global_table().set(interned, std::move(ref));
+}
+
+void mark_whole_scope_reader(NativeFunction function) { whole_scope_readers().push_back(function); }
+
+bool reads_whole_scope(NativeFunction function) {
+    for (NativeFunction reader : whole_scope_readers()) {
+        if (reader == function) return true;
+    }
+    return false;
 }

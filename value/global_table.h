@@ -13,6 +13,13 @@ const ValueRef& global_value(Name name);
 // Enters (or replaces) a name in the GlobalTable.
 void enter_global(std::string_view name, Value value);
 
+// Builtins read their arguments, and only the first few of them: a builtin
+// whose call table is not the whole scope needs only these argument names.
+// The few that read the whole table (eval, _getvars) are marked as such.
+constexpr int kArgumentsBuiltinsRead = 5;
+void mark_whole_scope_reader(NativeFunction function);
+bool reads_whole_scope(NativeFunction function);
+
 // The builtin being run (set by the caller around each native call), used
 // only to name it in error messages.
 extern NativeFunction g_running_native;

@@ -105,6 +105,23 @@ std::vector<const Binding*> ordered_bindings(const VariableTable& table) {
     return order;
 }
 
+namespace {
+
+template <typename Bindings>
+void sort_bindings(Bindings& entries) {
+    auto by_name = [](const Binding& a, const Binding& b) { return a.name < b.name; };
+    if (entries.size() > kScannedTableSize) return std::stable_sort(entries.begin(), entries.end(), by_name);
+    // A few entries: sorted in place, without the merge sort's buffer.
+    for (std::size_t i = 1; i < entries.size(); ++i) {
+        for (std::size_t j = i; j > 0 && by_name(entries[j], entries[j - 1]); --j) std::swap(entries[j], entries[j - 1]);
+    }
+}
+
+}  // namespace
+
+void sort_by_name(BindingVector& entries) { sort_bindings(entries); }
+void sort_by_name(std::vector<Binding>& entries) { sort_bindings(entries); }
+
 VariableTable without_global_names(const VariableTable& table) {
     if (!table.data || !table.data->has_global_names) return table;
     VariableTable result;
@@ -139,8 +156,7 @@ VariableTable merge_tables(const VariableTable& under, const VariableTable& over
 }
 
 VariableTable table_of_bindings(std::vector<Binding> bindings) {
-    std::stable_sort(bindings.begin(), bindings.end(),
-                     [](const Binding& a, const Binding& b) { return a.name < b.name; });
+    sort_by_name(bindings);
     VariableTable table;
     table.data = make_ref<TableData>();
     auto& entries = table.data->entries;

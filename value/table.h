@@ -113,6 +113,11 @@ void release_table(VariableTable& table);
 // The entries in ascending byte order of their names (unsigned comparison).
 std::vector<const Binding*> ordered_bindings(const VariableTable& table);
 
+// Sorts bindings into a table's order, keeping those of one name in the
+// order they came.
+void sort_by_name(BindingVector& entries);
+void sort_by_name(std::vector<Binding>& entries);
+
 // The table without entries named like GlobalTable entries.
 VariableTable without_global_names(const VariableTable& table);
 
