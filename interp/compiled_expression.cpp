@@ -246,10 +246,15 @@ bool two_operand_truth(const ChainPass& pass, const View& view) {
 
 const Value& evaluate_chain(const CompiledExpression& expression, const View& view, bool run_blocks, Value& out) {
     Number number;
-    if (!expression.number_steps.empty() && evaluate_number(expression, view, number)) {
+    if (!expression.on_numbers.steps.empty() && evaluate_number(expression, view, number)) {
         put_number(out, number);
         return out;
     }
+    return evaluate_chain_of_values(expression, view, run_blocks, out);
+}
+
+const Value& evaluate_chain_of_values(const CompiledExpression& expression, const View& view, bool run_blocks,
+                                      Value& out) {
     const ChainPass& first = expression.passes.front();
     if (expression.pair) return evaluate_pair_here(first, view, run_blocks, out);
     if (first.not_without_operand) raise_error("'not' without an operand");
@@ -358,7 +363,7 @@ ValueRef evaluate_compiled_ref(const CompiledExpression& expression, const View&
 
 bool compiled_truth_other(const CompiledExpression& expression, const View& view) {
     Number number;
-    if (!expression.number_steps.empty() && evaluate_number(expression, view, number)) return number_truth(number);
+    if (!expression.on_numbers.steps.empty() && evaluate_number(expression, view, number)) return number_truth(number);
     if (expression.pair) return two_operand_truth(expression.passes.front(), view);
     Value scratch;
     return integer_of(evaluate_compiled(expression, view, true, scratch)) != 0;

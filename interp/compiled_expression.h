@@ -72,13 +72,22 @@ struct NumberStep {
         Read,       // push the operand's number
         ReadApply,  // top = top op (the operand's number)
         Apply,      // the two top numbers: below op top
-        Enter,      // a parenthesised operand begins: its steps follow
         Member,     // push the number in a member: `operand -> name`
     };
     Kind kind = Kind::Read;
     Op op = Op::Unknown;
-    const CompiledOperand* operand = nullptr;  // Read, ReadApply, Enter; Member: the object
+    const CompiledOperand* operand = nullptr;  // Read, ReadApply; Member: the object
     const ChainPass* member = nullptr;         // Member: the pass `object -> name`
+};
+
+// A chain's steps on numbers, its parenthesised operands' included. A
+// parenthesised text that names a variable is read as that variable, so the
+// steps hold only while none of those texts is a name; that is known anew
+// only when names have been made since it was last looked at.
+struct NumberChain {
+    std::vector<NumberStep> steps;  // empty: the chain has operands or operators numbers cannot stand for
+    std::vector<const Token*> parenthesised;
+    mutable std::uint64_t unnamed_in = UINT64_MAX;  // the name generation in which none of them was a name
 };
 
 struct CompiledExpression {
@@ -86,10 +95,7 @@ struct CompiledExpression {
     bool pair = false;    // `operand op right`: one pass with both operands and no `not`
     bool may_run_code = false;
     std::vector<ChainPass> passes;
-    // The chain's steps on numbers alone, tried before the chain's own
-    // evaluation; empty when the chain has operands or operators numbers
-    // cannot stand for.
-    std::vector<NumberStep> number_steps;
+    NumberChain on_numbers;  // tried before the chain's own evaluation
 };
 
 // The compiled form of an expression token (memoised in the token).
@@ -154,8 +160,18 @@ void apply_other(Value& out, const Value& left, const Value& right, Op op);
 const Value& copy_variable(const Value& variable, Value& scratch);
 // An operand of a form other than a variable, a constant or a call.
 const Value& read_form(const CompiledOperand& operand, const View& view, bool run_blocks, Value& scratch);
-// An expression of more than one operand, other than two read in place.
+// An expression of more than one operand, other than two read in place:
+// on numbers alone when it has the steps and they give a number, else as
+// evaluate_chain_of_values.
 const Value& evaluate_chain(const CompiledExpression& expression, const View& view, bool run_blocks, Value& out);
+// The chain's evaluation on Values, each operand read and each operation
+// applied the full way (but in place where the result is the same).
+const Value& evaluate_chain_of_values(const CompiledExpression& expression, const View& view, bool run_blocks,
+                                      Value& out);
+// The chain's value as a number, for a chain with steps on numbers
+// (interp/number_chain.h); false, with nothing done that a program can see,
+// when it is not one.
+bool evaluate_number(const CompiledExpression& expression, const View& view, Number& result);
 
 // `object -> "name"` of an object read in place: the member itself, read in
 // place as a variable is (it lives in the object's table, which only code can
@@ -236,7 +252,12 @@ inline const Value& read_operand(const CompiledOperand& operand, const View& vie
         apply_to(scratch, *left, *right, op);
         return scratch;
     }
-    return evaluate_chain(expression, view, run_blocks, scratch);
+    Number number;
+    if (!expression.on_numbers.steps.empty() && evaluate_number(expression, view, number)) {
+        put_number(scratch, number);
+        return scratch;
+    }
+    return evaluate_chain_of_values(expression, view, run_blocks, scratch);
 }
 
 // evaluate_compiled_ref, inline. The new Value is the evaluation's scratch:

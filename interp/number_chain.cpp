@@ -12,6 +12,7 @@ bool operator_on_numbers(Op op) { return op != Op::Member && op != Op::Unknown; 
 
 struct Layout {
     std::vector<NumberStep> steps;
+    std::vector<const Token*> parenthesised;
     std::size_t depth = 0;
     std::size_t max = 0;
 
@@ -44,7 +45,7 @@ bool readable(const CompiledOperand& operand) {
 bool lay_out_sub_expression(const CompiledOperand& operand, Layout& layout) {
     const CompiledExpression& sub = *operand.sub;
     if (sub.may_run_code) return false;
-    layout.push({NumberStep::Kind::Enter, Op::Unknown, &operand, nullptr});
+    layout.parenthesised.push_back(operand.token);
     if (sub.single) {
         const CompiledOperand& inner = sub.passes.front().operand;
         if (inner.form == OperandForm::Parenthesised) return inner.sub && lay_out_sub_expression(inner, layout);
@@ -120,20 +121,33 @@ bool lay_out_chain(const CompiledExpression& expression, Layout& layout) {
     return member && load_number(*member, number);
 }
 
+// Whether none of the chain's parenthesised texts is a name (so none names
+// a variable), remembered for the names made so far.
+[[gnu::noinline]] bool none_named(const NumberChain& chain) {
+    for (const Token* text : chain.parenthesised) {
+        if (token_name(*text)) return false;
+    }
+    chain.unnamed_in = name_generation();
+    return true;
+}
+
 }  // namespace
 
 void plan_on_numbers(CompiledExpression& expression) {
     Layout layout;
     if (!lay_out_chain(expression, layout) || layout.max > max_depth) return;
-    expression.number_steps = std::move(layout.steps);
+    expression.on_numbers.steps = std::move(layout.steps);
+    expression.on_numbers.parenthesised = std::move(layout.parenthesised);
 }
 
 bool evaluate_number(const CompiledExpression& expression, const View& view, Number& result) {
+    const NumberChain& chain = expression.on_numbers;
+    if (chain.unnamed_in != name_generation() && !none_named(chain)) return false;
     // The top of the stack is held apart, in `top`; `below` holds the rest.
     Number below[max_depth];
     std::size_t depth = 0;  // numbers in `below`
     Number top = {0.0L, 0, false};
-    for (const NumberStep& step : expression.number_steps) {
+    for (const NumberStep& step : chain.steps) {
         switch (step.kind) {
         case NumberStep::Kind::Read: {
             const Value* value = operand_value(*step.operand, view);
@@ -149,10 +163,6 @@ bool evaluate_number(const CompiledExpression& expression, const View& view, Num
         }
         case NumberStep::Kind::Apply:
             if (!number_operation(step.op, below[--depth], top, top)) return false;
-            break;
-        case NumberStep::Kind::Enter:
-            // A variable named by the parenthesised text would be read instead.
-            if (token_name(*step.operand->token)) return false;
             break;
         case NumberStep::Kind::Member:
             below[depth++] = top;

@@ -15,9 +15,6 @@
 #include "value/operators.h"
 
 // Lays out the compiled chain's steps on numbers, when it has them (its
-// parenthesised operands are compiled already).
+// parenthesised operands are compiled already). The steps run through
+// evaluate_number (interp/compiled_expression.h).
 void plan_on_numbers(CompiledExpression& expression);
-
-// The chain's value as a number, for a chain with steps; false, with
-// nothing done that a program can see, when it is not one.
-bool evaluate_number(const CompiledExpression& expression, const View& view, Number& result);

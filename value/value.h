@@ -27,6 +27,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -294,14 +295,15 @@ private:
         return number;
     }
     void store_integer(std::int64_t number) { std::memcpy(number_ + 2, &number, sizeof number); }
-    // The ten bytes of the number; the rest of a long double's storage is
-    // padding, which no arithmetic reads.
-    long double load_real() const {
+    // A float's ten bytes are read and written where they lie, as the one
+    // long double they hold: the x87 loads and stores exactly ten bytes, at
+    // any alignment, and the rest of a long double's storage is padding.
+    struct [[gnu::packed, gnu::may_alias]] RealBytes {
         long double number;
-        std::memcpy(&number, number_, sizeof number_);
-        return number;
-    }
-    void store_real(long double number) { std::memcpy(number_, &number, sizeof number_); }
+    };
+    static_assert(std::numeric_limits<long double>::digits == 64, "the ten-byte x87 format");
+    long double load_real() const { return reinterpret_cast<const RealBytes*>(number_)->number; }
+    void store_real(long double number) { reinterpret_cast<RealBytes*>(number_)->number = number; }
     template <typename T>
     T* load_pointer() const {
         T* pointer;

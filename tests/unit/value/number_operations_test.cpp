@@ -69,7 +69,7 @@ TEST(NumberOperations, GiveWhatTheOperatorGives) {
         for (const Value& left : numbers) {
             for (const Value& right : numbers) {
                 std::string what = describe(left) + " " + std::string(operator_name(op)) + " " + describe(right);
-                Number made;
+                Number made{};
                 bool done = number_operation(op, number_of(left), number_of(right), made);
                 bool raises = op == Op::Divide && left.type() == Tag::Integer && right.type() == Tag::Integer &&
                               left.int_value() == INT64_MIN && right.int_value() == -1;
@@ -77,7 +77,7 @@ TEST(NumberOperations, GiveWhatTheOperatorGives) {
                 if (!done) continue;
                 expect_same(value_of(made), apply_operator(left, right, op), what);
                 if (float_operands(left, right)) {
-                    Number by_floats;
+                    Number by_floats{};
                     ASSERT_TRUE(float_operation(op, number_of(left), number_of(right), by_floats)) << what;
                     expect_same(value_of(by_floats), value_of(made), what);
                 }
