@@ -209,21 +209,27 @@ bool two_operand_truth(const ChainPass& pass, const View& view) {
     return operands_truth(left, read_operand(pass.right, view, true, right_scratch), pass.op);
 }
 
-// target = target op right for two numbers of which one is a float; false
-// when the operator has no number result.
-[[gnu::noinline]] bool update_float(Value& target, const Value& right, Op op) {
+// out = left op right for two numbers of which one is a float (out may be
+// left); false when the operands are others or the operator has no number
+// result. Out of line, so that the paths of other operands stay short.
+[[gnu::noinline]] bool put_float_operation(Value& out, const Value& left, const Value& right, Op op) {
     Number made;
-    if (!float_operands(target, right) || !float_operation(op, number_of(target), number_of(right), made)) return false;
-    put_number(target, made);
+    if (!float_operands(left, right) || !float_operation(op, number_of(left), number_of(right), made)) return false;
+    put_number(out, made);
     return true;
+}
+inline bool any_float(const Value& left, const Value& right) {
+    return left.type() == Tag::Float || right.type() == Tag::Float;
 }
 
 }  // namespace
 
 [[gnu::noinline]] void apply_other(Value& out, const Value& left, const Value& right, Op op) {
-    Number made;
-    if (float_operands(left, right) && float_operation(op, number_of(left), number_of(right), made)) {
-        return put_number(out, made);
+    if (any_float(left, right)) {
+        Number made;
+        if (float_operands(left, right) && float_operation(op, number_of(left), number_of(right), made)) {
+            return put_number(out, made);
+        }
     }
     if (op == Op::Member && &out != &left) {
         // The member copied straight into the result (a missing one raises below).
@@ -245,16 +251,12 @@ bool two_operand_truth(const ChainPass& pass, const View& view) {
 }
 
 const Value& evaluate_chain(const CompiledExpression& expression, const View& view, bool run_blocks, Value& out) {
-    Number number;
-    if (!expression.on_numbers.steps.empty() && evaluate_number(expression, view, number)) {
-        put_number(out, number);
-        return out;
-    }
+    if (!expression.on_numbers.steps.empty() && evaluate_number_into(expression, view, out)) return out;
     return evaluate_chain_of_values(expression, view, run_blocks, out);
 }
 
-const Value& evaluate_chain_of_values(const CompiledExpression& expression, const View& view, bool run_blocks,
-                                      Value& out) {
+[[gnu::noinline]] const Value& evaluate_chain_of_values(const CompiledExpression& expression, const View& view,
+                                                        bool run_blocks, Value& out) {
     const ChainPass& first = expression.passes.front();
     if (expression.pair) return evaluate_pair_here(first, view, run_blocks, out);
     if (first.not_without_operand) raise_error("'not' without an operand");
@@ -344,7 +346,7 @@ void update_other_in_place(Value& target, const Value& right, Op op) {
             return;
         }
     }
-    if (update_float(target, right, op)) return;
+    if (any_float(target, right) && put_float_operation(target, target, right, op)) return;
     apply_general(target, target, right, op);
 }
 
@@ -354,7 +356,7 @@ const CompiledExpression& compile_expression(const Token& token) {
 
 const Value& evaluate_compiled(const CompiledExpression& expression, const View& view, bool run_blocks,
                                Value& scratch) {
-    return evaluate_compiled_here(expression, view, run_blocks, scratch);
+    return evaluate_compiled_here<true>(expression, view, run_blocks, scratch);
 }
 
 ValueRef evaluate_compiled_ref(const CompiledExpression& expression, const View& view, bool run_blocks) {

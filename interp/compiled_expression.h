@@ -170,8 +170,9 @@ const Value& evaluate_chain_of_values(const CompiledExpression& expression, cons
                                       Value& out);
 // The chain's value as a number, for a chain with steps on numbers
 // (interp/number_chain.h); false, with nothing done that a program can see,
-// when it is not one.
+// when it is not one. The second form writes the number into `out`.
 bool evaluate_number(const CompiledExpression& expression, const View& view, Number& result);
+bool evaluate_number_into(const CompiledExpression& expression, const View& view, Value& out);
 
 // `object -> "name"` of an object read in place: the member itself, read in
 // place as a variable is (it lives in the object's table, which only code can
@@ -237,7 +238,10 @@ inline const Value& read_operand(const CompiledOperand& operand, const View& vie
     return out;
 }
 
-// evaluate_compiled, inline.
+// evaluate_compiled, inline. A chain is evaluated out of line; with
+// numbers_here, its steps on numbers are tried here first (where the
+// evaluation is out of line itself, as in evaluate_compiled).
+template <bool numbers_here = false>
 [[gnu::always_inline]] inline const Value& evaluate_compiled_here(const CompiledExpression& expression, const View& view,
                                                                   bool run_blocks, Value& scratch) {
     if (expression.single) return read_operand(expression.passes.front().operand, view, run_blocks, scratch);
@@ -252,11 +256,8 @@ inline const Value& read_operand(const CompiledOperand& operand, const View& vie
         apply_to(scratch, *left, *right, op);
         return scratch;
     }
-    Number number;
-    if (!expression.on_numbers.steps.empty() && evaluate_number(expression, view, number)) {
-        put_number(scratch, number);
-        return scratch;
-    }
+    if constexpr (!numbers_here) return evaluate_chain(expression, view, run_blocks, scratch);
+    if (!expression.on_numbers.steps.empty() && evaluate_number_into(expression, view, scratch)) return scratch;
     return evaluate_chain_of_values(expression, view, run_blocks, scratch);
 }
 

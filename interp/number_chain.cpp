@@ -131,17 +131,8 @@ bool lay_out_chain(const CompiledExpression& expression, Layout& layout) {
     return true;
 }
 
-}  // namespace
-
-void plan_on_numbers(CompiledExpression& expression) {
-    Layout layout;
-    if (!lay_out_chain(expression, layout) || layout.max > max_depth) return;
-    expression.on_numbers.steps = std::move(layout.steps);
-    expression.on_numbers.parenthesised = std::move(layout.parenthesised);
-}
-
-bool evaluate_number(const CompiledExpression& expression, const View& view, Number& result) {
-    const NumberChain& chain = expression.on_numbers;
+// The steps, on a stack of numbers.
+[[gnu::always_inline]] inline bool run_steps(const NumberChain& chain, const View& view, Number& result) {
     if (chain.unnamed_in != name_generation() && !none_named(chain)) return false;
     // The top of the stack is held apart, in `top`; `below` holds the rest.
     Number below[max_depth];
@@ -171,5 +162,25 @@ bool evaluate_number(const CompiledExpression& expression, const View& view, Num
         }
     }
     result = top;
+    return true;
+}
+
+}  // namespace
+
+void plan_on_numbers(CompiledExpression& expression) {
+    Layout layout;
+    if (!lay_out_chain(expression, layout) || layout.max > max_depth) return;
+    expression.on_numbers.steps = std::move(layout.steps);
+    expression.on_numbers.parenthesised = std::move(layout.parenthesised);
+}
+
+bool evaluate_number(const CompiledExpression& expression, const View& view, Number& result) {
+    return run_steps(expression.on_numbers, view, result);
+}
+
+bool evaluate_number_into(const CompiledExpression& expression, const View& view, Value& out) {
+    Number number;
+    if (!run_steps(expression.on_numbers, view, number)) return false;
+    put_number(out, number);
     return true;
 }
