@@ -69,24 +69,28 @@ struct ChainPass {
 // on a stack of numbers.
 struct NumberStep {
     enum class Kind : std::uint8_t {
-        Read,       // push the operand's number
-        ReadApply,  // top = top op (the operand's number)
-        Apply,      // the two top numbers: below op top
-        Member,     // push the number in a member: `operand -> name`
+        Read,           // push the operand's number
+        ReadApply,      // top = top op (the operand's number)
+        Constant,       // push the literal's number
+        ConstantApply,  // top = top op (the literal's number)
+        Apply,          // the two top numbers: below op top
+        Member,         // push the number in a member: `operand -> "name"`
     };
     Kind kind = Kind::Read;
     Op op = Op::Unknown;
     const CompiledOperand* operand = nullptr;  // Read, ReadApply; Member: the object
-    const ChainPass* member = nullptr;         // Member: the pass `object -> name`
+    const ChainPass* member = nullptr;         // Member: the pass `object -> "name"`
+    Number constant = {0.0L, 0, false};        // Constant, ConstantApply
 };
 
 // A chain's steps on numbers, its parenthesised operands' included. A
-// parenthesised text that names a variable is read as that variable, so the
-// steps hold only while none of those texts is a name; that is known anew
-// only when names have been made since it was last looked at.
+// parenthesised text or a literal that names a variable is read as that
+// variable, so the steps hold only while none of those texts is a name;
+// that is known anew only when names have been made since it was last
+// looked at.
 struct NumberChain {
     std::vector<NumberStep> steps;  // empty: the chain has operands or operators numbers cannot stand for
-    std::vector<const Token*> parenthesised;
+    std::vector<const Token*> unnamed;  // the parenthesised texts and the literals
     mutable std::uint64_t unnamed_in = UINT64_MAX;  // the name generation in which none of them was a name
 };
 
@@ -190,12 +194,20 @@ bool evaluate_number_into(const CompiledExpression& expression, const View& view
 }
 
 // Two plain integers are done inline, everything else out of line (two
-// numbers of which one is a float first).
+// numbers of which one is a float first); with floats_here, two such
+// numbers are done inline too.
+template <bool floats_here = false>
 inline void apply_to(Value& out, const Value& left, const Value& right, Op op) {
     std::int64_t result;
     if (left.type() == Tag::Integer && right.type() == Tag::Integer &&
         integer_operation(op, left.int_value(), right.int_value(), result)) {
         return out.become_integer(result);
+    }
+    if constexpr (floats_here) {
+        Number made;
+        if (float_operands(left, right) && float_operation(op, number_of(left), number_of(right), made)) {
+            return put_number(out, made);
+        }
     }
     apply_other(out, left, right, op);
 }
@@ -239,8 +251,9 @@ inline const Value& read_operand(const CompiledOperand& operand, const View& vie
 }
 
 // evaluate_compiled, inline. A chain is evaluated out of line; with
-// numbers_here, its steps on numbers are tried here first (where the
-// evaluation is out of line itself, as in evaluate_compiled).
+// numbers_here, its steps on numbers are tried here first, and two numbers
+// of which one is a float are operated on here (where the evaluation is out
+// of line itself, as in evaluate_compiled).
 template <bool numbers_here = false>
 [[gnu::always_inline]] inline const Value& evaluate_compiled_here(const CompiledExpression& expression, const View& view,
                                                                   bool run_blocks, Value& scratch) {
@@ -253,7 +266,7 @@ template <bool numbers_here = false>
         if (op == Op::Member) {
             if (const Value* member = member_in_place(*left, *right, &pass.member_place)) return *member;
         }
-        apply_to(scratch, *left, *right, op);
+        apply_to<numbers_here>(scratch, *left, *right, op);
         return scratch;
     }
     if constexpr (!numbers_here) return evaluate_chain(expression, view, run_blocks, scratch);

@@ -12,12 +12,13 @@ bool operator_on_numbers(Op op) { return op != Op::Member && op != Op::Unknown; 
 
 struct Layout {
     std::vector<NumberStep> steps;
-    std::vector<const Token*> parenthesised;
+    std::vector<const Token*> unnamed;
     std::size_t depth = 0;
     std::size_t max = 0;
 
     void push(NumberStep step) {
-        if (step.kind == NumberStep::Kind::Read || step.kind == NumberStep::Kind::Member) {
+        if (step.kind == NumberStep::Kind::Read || step.kind == NumberStep::Kind::Constant ||
+            step.kind == NumberStep::Kind::Member) {
             if (++depth > max) max = depth;
         } else if (step.kind == NumberStep::Kind::Apply) {
             --depth;
@@ -27,6 +28,7 @@ struct Layout {
 };
 
 bool lay_out_chain(const CompiledExpression& expression, Layout& layout);
+bool lay_out_operand(const CompiledOperand& operand, Layout& layout);
 
 // An operand read as a variable of its text first: any form but a literal
 // that is no number and the forms that run code.
@@ -45,29 +47,37 @@ bool readable(const CompiledOperand& operand) {
 bool lay_out_sub_expression(const CompiledOperand& operand, Layout& layout) {
     const CompiledExpression& sub = *operand.sub;
     if (sub.may_run_code) return false;
-    layout.parenthesised.push_back(operand.token);
-    if (sub.single) {
-        const CompiledOperand& inner = sub.passes.front().operand;
-        if (inner.form == OperandForm::Parenthesised) return inner.sub && lay_out_sub_expression(inner, layout);
-        if (!readable(inner)) return false;
-        layout.push({NumberStep::Kind::Read, Op::Unknown, &inner, nullptr});
-        return true;
-    }
+    layout.unnamed.push_back(operand.token);
+    if (sub.single) return lay_out_operand(sub.passes.front().operand, layout);
     const ChainPass& first = sub.passes.front();
     if (sub.pair && first.op == Op::Member) {
-        bool plain_operands = first.operand.form != OperandForm::Parenthesised && first.right.form != OperandForm::Parenthesised;
-        if (!plain_operands) return false;
+        // `object -> "name"`: the member's name is the literal's text.
+        bool named = first.right.form == OperandForm::Constant && first.right.constant.type() == Tag::String;
+        if (first.operand.form == OperandForm::Parenthesised || !named) return false;
+        layout.unnamed.push_back(first.right.token);
         layout.push({NumberStep::Kind::Member, Op::Member, &first.operand, &first});
         return true;
     }
     return lay_out_chain(sub, layout);
 }
 
+// The step that reads an operand that is no parenthesised text, alone or
+// with an operation: a literal's number is in the step.
+bool lay_out_read(const CompiledOperand& operand, NumberStep::Kind read, NumberStep::Kind constant, Op op,
+                  Layout& layout) {
+    if (!readable(operand)) return false;
+    if (operand.form != OperandForm::Constant) {
+        layout.push({read, op, &operand, nullptr});
+        return true;
+    }
+    layout.unnamed.push_back(operand.token);
+    layout.push({constant, op, nullptr, nullptr, number_of(operand.constant)});
+    return true;
+}
+
 bool lay_out_operand(const CompiledOperand& operand, Layout& layout) {
     if (operand.form == OperandForm::Parenthesised) return operand.sub && lay_out_sub_expression(operand, layout);
-    if (!readable(operand)) return false;
-    layout.push({NumberStep::Kind::Read, Op::Unknown, &operand, nullptr});
-    return true;
+    return lay_out_read(operand, NumberStep::Kind::Read, NumberStep::Kind::Constant, Op::Unknown, layout);
 }
 
 // top = top op operand: one step for an operand read at once, else the
@@ -75,9 +85,7 @@ bool lay_out_operand(const CompiledOperand& operand, Layout& layout) {
 bool lay_out_operation(Op op, const CompiledOperand& operand, Layout& layout) {
     if (!operator_on_numbers(op)) return false;
     if (operand.form != OperandForm::Parenthesised) {
-        if (!readable(operand)) return false;
-        layout.push({NumberStep::Kind::ReadApply, op, &operand, nullptr});
-        return true;
+        return lay_out_read(operand, NumberStep::Kind::ReadApply, NumberStep::Kind::ConstantApply, op, layout);
     }
     if (!lay_out_operand(operand, layout)) return false;
     layout.push({NumberStep::Kind::Apply, op, nullptr, nullptr});
@@ -112,19 +120,18 @@ bool lay_out_chain(const CompiledExpression& expression, Layout& layout) {
     return variable_or_constant(operand, view);
 }
 
-// `object -> name` read in place, as the chain's pair reads it.
+// `object -> "name"` read in place, as the chain's pair reads it.
 [[gnu::always_inline]] inline bool member_number(const NumberStep& step, const View& view, Number& number) {
-    const Value* object;
-    const Value* name;
-    if (!pair_in_place(*step.member, view, object, name)) return false;
-    const Value* member = member_in_place(*object, *name, &step.member->member_place);
+    const Value* object = variable_or_constant(*step.operand, view);
+    if (!object) return false;
+    const Value* member = member_in_place(*object, step.member->right.constant, &step.member->member_place);
     return member && load_number(*member, number);
 }
 
-// Whether none of the chain's parenthesised texts is a name (so none names
-// a variable), remembered for the names made so far.
+// Whether none of the chain's parenthesised texts and literals is a name (so
+// none names a variable), remembered for the names made so far.
 [[gnu::noinline]] bool none_named(const NumberChain& chain) {
-    for (const Token* text : chain.parenthesised) {
+    for (const Token* text : chain.unnamed) {
         if (token_name(*text)) return false;
     }
     chain.unnamed_in = name_generation();
@@ -152,6 +159,13 @@ bool lay_out_chain(const CompiledExpression& expression, Layout& layout) {
             if (!value || !is_number(*value) || !number_operation(step.op, top, number_of(*value), top)) return false;
             break;
         }
+        case NumberStep::Kind::Constant:
+            below[depth++] = top;
+            top = step.constant;
+            break;
+        case NumberStep::Kind::ConstantApply:
+            if (!number_operation(step.op, top, step.constant, top)) return false;
+            break;
         case NumberStep::Kind::Apply:
             if (!number_operation(step.op, below[--depth], top, top)) return false;
             break;
@@ -171,7 +185,7 @@ void plan_on_numbers(CompiledExpression& expression) {
     Layout layout;
     if (!lay_out_chain(expression, layout) || layout.max > max_depth) return;
     expression.on_numbers.steps = std::move(layout.steps);
-    expression.on_numbers.parenthesised = std::move(layout.parenthesised);
+    expression.on_numbers.unnamed = std::move(layout.unnamed);
 }
 
 bool evaluate_number(const CompiledExpression& expression, const View& view, Number& result) {
