@@ -156,7 +156,13 @@ bool lay_out_chain(const CompiledExpression& expression, Layout& layout) {
         }
         case NumberStep::Kind::ReadApply: {
             const Value* value = operand_value(*step.operand, view);
-            if (!value || !is_number(*value) || !number_operation(step.op, top, number_of(*value), top)) return false;
+            if (!value) return false;
+            // Float arithmetic on floats, the common case, at once.
+            if (top.is_float && value->type() == Tag::Float &&
+                float_arithmetic(step.op, top.real, value->real_value(), top.real)) {
+                break;
+            }
+            if (!is_number(*value) || !number_operation(step.op, top, number_of(*value), top)) return false;
             break;
         }
         case NumberStep::Kind::Constant:

@@ -81,6 +81,18 @@ inline long double as_float(const Number& n) { return n.is_float ? n.real : stat
 // int(v) is not 0.
 inline bool number_truth(const Number& n) { return n.is_float ? float_to_integer(n.real) != 0 : n.integer != 0; }
 
+// `a op b` for two floats and an arithmetic operator, in `result`; false,
+// with nothing computed, for the other operators.
+inline bool float_arithmetic(Op op, long double a, long double b, long double& result) {
+    switch (op) {
+    case Op::Plus: result = a + b; return true;
+    case Op::Minus: result = a - b; return true;
+    case Op::Times: result = a * b; return true;
+    case Op::Divide: result = a == 0.0L || b == 0.0L ? 0.0L : a / b; return true;
+    default: return false;
+    }
+}
+
 // `a op b` for two numbers of which at least one is a float: the result
 // apply_operator gives for them. Arithmetic gives a float (extended
 // precision, with the division's zero shortcuts), comparisons, equality and
@@ -104,11 +116,12 @@ inline bool float_operation(Op op, const Number& left, const Number& right, Numb
     case Op::GreaterEqual: holds = a >= b; break;
     case Op::Less: holds = a < b; break;
     case Op::LessEqual: holds = a <= b; break;
-    case Op::Plus: result = {a + b, 0, true}; return true;
-    case Op::Minus: result = {a - b, 0, true}; return true;
-    case Op::Times: result = {a * b, 0, true}; return true;
-    case Op::Divide: result = {a == 0.0L || b == 0.0L ? 0.0L : a / b, 0, true}; return true;
-    default: return false;
+    default: {
+        long double real;
+        if (!float_arithmetic(op, a, b, real)) return false;
+        result = {real, 0, true};
+        return true;
+    }
     }
     result = {0.0L, holds, false};
     return true;
