@@ -10,6 +10,9 @@
 // regression pass run this target in a sandbox (fuzz/sandbox.sh) in which only
 // the scratch folder and the fuzzer's own folders can be written.
 //
+// Programs run on a thread with a 1 GB stack, as the interpreter runs them
+// (fuzz/large_stack.h).
+//
 // Limits of one run, so that endless or huge programs end in order: 20,000
 // block runs (loop turns, calls), 100 ms of CPU time, 1 GB of live heap
 // (looked at every 100 block runs) and 16 MB for one buffer; each ends the
@@ -29,6 +32,7 @@
 
 #include "builtins/registry.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/large_stack.h"
 #include "interp/executor.h"
 #include "syntax/splitter.h"
 #include "value/global_table.h"
@@ -57,7 +61,8 @@ int g_home_fd = -1;  // the working folder the harness started in, restored afte
 long long g_looks_left = 0;
 std::chrono::nanoseconds g_started{0};
 
-// CPU time of this thread: a run's limit does not shrink when the machine is busy.
+// CPU time of the thread running the program: a run's limit does not shrink
+// when the machine is busy.
 std::chrono::nanoseconds cpu_now() {
     timespec now{};
     ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
@@ -141,12 +146,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     g_run_budget_hook = look_at_run;
     g_block_runs_left = kRunsPerLook;
     g_looks_left = kLooksPerRun;
-    g_started = cpu_now();
 
-    orderly([&] {
-        Ref<StatementList> statements = split_source(program);
-        VariableTable start_table;
-        run_block(*statements, &start_table, nullptr);
+    on_large_stack([&] {
+        g_started = cpu_now();
+        orderly([&] {
+            Ref<StatementList> statements = split_source(program);
+            VariableTable start_table;
+            run_block(*statements, &start_table, nullptr);
+        });
     });
 
     std::fflush(stdout);
