@@ -14,6 +14,15 @@
 #include "base/error.h"
 #include "base/run_limits.h"
 
+// Whether AddressSanitizer is in the build (g++ and clang tell it differently).
+#if defined(__SANITIZE_ADDRESS__)
+#define VELK_FUZZ_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELK_FUZZ_ASAN 1
+#endif
+#endif
+
 // The largest buffer a target's code may ask for: well under libFuzzer's
 // -malloc_limit_mb, so a huge request ends in the orderly "out of memory".
 constexpr std::size_t kFuzzLargestAllocation = std::size_t(16) << 20;

@@ -7,6 +7,14 @@
 // on the same thread. Handing an input over costs some 70 us, so the text
 // readers' targets stay on the main thread, where a text still reads some
 // 40,000 levels deep.
+//
+// Past 64 MB of stack AddressSanitizer gives up clearing the frames an
+// exception unwinds. The interpreter clears them where it raises an error,
+// but a handler that adds a line to the error's trace and throws it on
+// leaves its own frame's poison behind; in the interpreter the run then ends,
+// here the next input would trip over it (a false report of a use after
+// scope). So after each input the stack below the thread's waiting frame is
+// cleared.
 #pragma once
 #include <pthread.h>
 
@@ -14,6 +22,16 @@
 #include <cstddef>
 #include <functional>
 #include <mutex>
+
+#include "fuzz/fuzz_support.h"
+
+#ifdef VELK_FUZZ_ASAN
+#include <sanitizer/asan_interface.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#endif
 
 namespace large_stack {
 
@@ -32,12 +50,44 @@ inline Worker& worker() {
     return *shared;
 }
 
+// Clears the poison of every frame below the caller's, down to the stack's
+// end: the shadow's whole pages are dropped (they read as zero, unpoisoned,
+// and cost nothing while unused), the parts at either end cleared.
+inline void clear_stack_below_here() {
+#ifdef VELK_FUZZ_ASAN
+    pthread_attr_t attributes;
+    void* base = nullptr;
+    std::size_t size = 0;
+    if (pthread_getattr_np(pthread_self(), &attributes) != 0) return;
+    pthread_attr_getstack(&attributes, &base, &size);
+    pthread_attr_destroy(&attributes);
+    auto* bottom = static_cast<char*>(base);
+    char* below = static_cast<char*>(__builtin_frame_address(0)) - 4096;
+    if (below <= bottom) return;
+    std::size_t scale = 0, offset = 0;
+    __asan_get_shadow_mapping(&scale, &offset);
+    auto shadow_of = [&](const char* at) { return (reinterpret_cast<std::uintptr_t>(at) >> scale) + offset; };
+    auto memory_of = [&](std::uintptr_t shadow) { return reinterpret_cast<char*>((shadow - offset) << scale); };
+    const std::uintptr_t page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t first = (shadow_of(bottom) + page - 1) & ~(page - 1);
+    const std::uintptr_t last = shadow_of(below) & ~(page - 1);
+    if (first >= last) {
+        __asan_unpoison_memory_region(bottom, below - bottom);
+        return;
+    }
+    __asan_unpoison_memory_region(bottom, memory_of(first) - bottom);
+    ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+    __asan_unpoison_memory_region(memory_of(last), below - memory_of(last));
+#endif
+}
+
 inline void* serve(void*) {
     Worker& w = worker();
     std::unique_lock lock(w.mutex);
     for (;;) {
         w.changed.wait(lock, [&] { return w.busy; });
         w.work();
+        clear_stack_below_here();
         w.busy = false;
         w.changed.notify_all();
     }

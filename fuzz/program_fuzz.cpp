@@ -37,13 +37,6 @@
 #include "syntax/splitter.h"
 #include "value/global_table.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VELK_FUZZ_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VELK_FUZZ_ASAN 1
-#endif
-#endif
 #ifdef VELK_FUZZ_ASAN
 // From the AddressSanitizer runtime (g++ ships no header declaring it).
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();

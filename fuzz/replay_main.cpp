@@ -102,7 +102,9 @@ int main(int argc, char** argv) {
     }
     // A target may send its own standard output elsewhere (the program target
     // points it at /dev/null); the costs go to the standard output it was given.
+    // Line by line, so that the costs up to an input that crashes are kept.
     std::FILE* costs = with_costs ? ::fdopen(::dup(1), "w") : nullptr;
+    if (costs) std::setvbuf(costs, nullptr, _IOLBF, 0);
     if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
     ::signal(SIGALRM, on_alarm);
     double slowest = 0;
