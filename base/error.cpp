@@ -2,8 +2,9 @@
 #include "base/error.h"
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <pthread.h>
 #include <sanitizer/asan_interface.h>
+
+#include "base/stack_guard.h"
 #endif
 
 const char* error_kind_name(ErrorKind kind) {
@@ -22,15 +23,12 @@ void prepare_to_unwind() {
     // AddressSanitizer leaves the frames of an exception thrown from deep
     // recursion poisoned (it gives up on stacks over 64 MB); clear them here
     // so the catching code does not trip over them.
-    pthread_attr_t attributes;
-    void* base = nullptr;
+    char* base = nullptr;
     std::size_t size = 0;
-    if (pthread_getattr_np(pthread_self(), &attributes) != 0) return;
-    pthread_attr_getstack(&attributes, &base, &size);
-    pthread_attr_destroy(&attributes);
+    if (!thread_stack_extent(base, size)) return;
     char* from = static_cast<char*>(__builtin_frame_address(0)) - 4096;
-    char* top = static_cast<char*>(base) + size;
-    if (from > static_cast<char*>(base) && from < top) __asan_unpoison_memory_region(from, top - from);
+    char* top = base + size;
+    if (from > base && from < top) __asan_unpoison_memory_region(from, top - from);
 #endif
 }
 

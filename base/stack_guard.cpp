@@ -16,14 +16,9 @@ bool g_stack_limit_found = false;
 
 // The stack's extent as the host reports it.
 void find_stack_limit() {
-    pthread_attr_t attributes;
-    void* base = nullptr;
+    char* base = nullptr;
     std::size_t size = 0;
-    if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
-        pthread_attr_getstack(&attributes, &base, &size);
-        pthread_attr_destroy(&attributes);
-    }
-    if (base) return set_stack_extent(static_cast<char*>(base), size);
+    if (thread_stack_extent(base, size)) return set_stack_extent(base, size);
     // Unknown: a megabyte below this frame.
     auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
     g_stack_limit = reinterpret_cast<char*>(here - (1u << 20));
@@ -31,6 +26,16 @@ void find_stack_limit() {
 }
 
 }  // namespace
+
+bool thread_stack_extent(char*& base, std::size_t& size) {
+    pthread_attr_t attributes;
+    if (pthread_getattr_np(pthread_self(), &attributes) != 0) return false;
+    void* lowest = nullptr;
+    pthread_attr_getstack(&attributes, &lowest, &size);
+    pthread_attr_destroy(&attributes);
+    base = static_cast<char*>(lowest);
+    return base != nullptr;
+}
 
 void set_stack_extent(char* base, std::size_t size) {
     std::size_t reserve = size / 8 > (1u << 20) ? size / 8 : (1u << 20);

@@ -18,6 +18,10 @@ void check_stack_limit(std::uintptr_t here);
 // grows only while the host can give it memory); others are found on first use.
 void set_stack_extent(char* base, std::size_t size);
 
+// The current thread's stack as the host reports it: its lowest address and
+// its size; false when the host does not tell.
+bool thread_stack_extent(char*& base, std::size_t& size);
+
 // Raises "recursion too deep" when the current thread's stack is nearly used up.
 inline void check_stack_depth() {
     char here;

@@ -23,6 +23,7 @@
 #include <functional>
 #include <mutex>
 
+#include "base/stack_guard.h"
 #include "fuzz/fuzz_support.h"
 
 #ifdef VELK_FUZZ_ASAN
@@ -55,13 +56,9 @@ inline Worker& worker() {
 // and cost nothing while unused), the parts at either end cleared.
 inline void clear_stack_below_here() {
 #ifdef VELK_FUZZ_ASAN
-    pthread_attr_t attributes;
-    void* base = nullptr;
+    char* bottom = nullptr;
     std::size_t size = 0;
-    if (pthread_getattr_np(pthread_self(), &attributes) != 0) return;
-    pthread_attr_getstack(&attributes, &base, &size);
-    pthread_attr_destroy(&attributes);
-    auto* bottom = static_cast<char*>(base);
+    if (!thread_stack_extent(bottom, size)) return;
     char* below = static_cast<char*>(__builtin_frame_address(0)) - 4096;
     if (below <= bottom) return;
     std::size_t scale = 0, offset = 0;
