@@ -43,8 +43,8 @@ Value set_attr(VariableTable& table) {
 }
 
 const BuiltinEntry entries[] = {
-    {"hasattr", has_attr},
-    {"getattr", get_attr},
+    {"hasattr", has_attr, reads_in_place(2)},
+    {"getattr", get_attr, reads_in_place(2)},
     {"setattr", set_attr},
 };
 

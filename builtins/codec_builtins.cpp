@@ -46,7 +46,7 @@ const BuiltinEntry entries[] = {
     {"bytes", bytes_builtin},
     {"encodebytes", encodebytes_builtin},
     {"decodebytes", decodebytes_builtin},
-    {"chr", chr_builtin},
+    {"chr", chr_builtin, reads_in_place(1)},
 };
 
 }  // namespace

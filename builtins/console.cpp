@@ -141,7 +141,7 @@ Value werhatdasgemacht(VariableTable&) {
 }
 
 const BuiltinEntry entries[] = {
-    {"print", print},
+    {"print", print, reads_in_place(2)},
     {"input", input},
     {"getchar", getchar_builtin},
     {"setcurspos", setcurspos},

@@ -36,7 +36,7 @@ Value eval(VariableTable& table) {
 }
 
 const BuiltinEntry entries[] = {
-    {"eval", eval, true},
+    {"eval", eval, reads_whole_scope},
 };
 
 }  // namespace

@@ -22,7 +22,7 @@ void register_family(std::span<const BuiltinEntry> family) {
         Value builtin(Tag::Cfunc);
         builtin.set_native(entry.function);
         native_names()[entry.function] = entry.name;
-        if (entry.reads_whole_scope) mark_whole_scope_reader(entry.function);
+        set_builtin_traits(entry.function, entry.traits);
         enter_global(entry.name, std::move(builtin));
     }
 }
@@ -48,7 +48,7 @@ const char* builtin_name(NativeFunction function) {
 }
 
 Value* optional_arg(VariableTable& table, int index) {
-    if (index >= kArgumentsBuiltinsRead) raise_error("internal: a builtin read an argument past the ones it is handed");
+    if (index >= g_running_arguments) raise_error("internal: a builtin read an argument past the ones it is handed");
     return table.find(argument_name(index));
 }
 

@@ -16,9 +16,12 @@
 struct BuiltinEntry {
     const char* name;
     NativeFunction function;
-    // The builtin reads its whole call table, not only its arguments.
-    bool reads_whole_scope = false;
+    BuiltinTraits traits = {};  // what it reads of its call table (value/global_table.h)
 };
+// The traits of the builtins that read their whole call table, and of those
+// that read only their first `count` arguments, in place.
+constexpr BuiltinTraits reads_whole_scope{true, kArgumentsBuiltinsRead, false};
+constexpr BuiltinTraits reads_in_place(std::uint8_t count) { return BuiltinTraits{false, count, true}; }
 
 // The family tables, one per file.
 std::span<const BuiltinEntry> console_builtins();     // builtins/console.cpp
@@ -39,7 +42,7 @@ const char* builtin_name(NativeFunction function);
 
 // Argument access. A missing required argument raises an error naming the
 // builtin that is running and the argument. A builtin reads no argument past
-// the first kArgumentsBuiltinsRead (value/global_table.h), which is all the
+// those its traits name (at most kArgumentsBuiltinsRead), which is all the
 // compiled form hands it of the calling scope.
 const Value& arg(VariableTable& table, int index);
 Value* optional_arg(VariableTable& table, int index);

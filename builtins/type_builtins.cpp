@@ -2,6 +2,7 @@
 // str, int, float, func, list, turn, typeof, size, _USEDMEMORY, linvert,
 // setargmap and _getvars.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -25,7 +26,15 @@ Value turn(VariableTable& table) {
     return convert_value(value, arg_text(table, 1));
 }
 
-Value type_of(VariableTable& table) { return make_string(tag_name(arg(table, 0).type())); }
+// The names of the tags, made once and shared by the results.
+Value type_of(VariableTable& table) {
+    static const auto names = [] {
+        std::array<SharedText, static_cast<std::size_t>(Tag::Scaffold) + 1> texts;
+        for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = SharedText(tag_name(static_cast<Tag>(i)));
+        return texts;
+    }();
+    return make_string(names[static_cast<std::size_t>(arg(table, 0).type())]);
+}
 
 // Counts are signed 32-bit numbers; a count that does not fit is an error
 // rather than a wrapped number.
@@ -90,10 +99,18 @@ Value get_vars(VariableTable& table) {
 }
 
 const BuiltinEntry entries[] = {
-    {"_USEDMEMORY", used_memory}, {"size", size},           {"turn", turn},
-    {"str", to_string},           {"int", to_integer},      {"float", to_float},
-    {"func", to_func},            {"list", to_list},        {"typeof", type_of},
-    {"setargmap", set_arg_map},   {"_getvars", get_vars, true},  {"linvert", list_invert},
+    {"_USEDMEMORY", used_memory, reads_in_place(1)},
+    {"size", size, reads_in_place(1)},
+    {"turn", turn, reads_in_place(2)},
+    {"str", to_string, reads_in_place(1)},
+    {"int", to_integer, reads_in_place(1)},
+    {"float", to_float, reads_in_place(1)},
+    {"func", to_func, reads_in_place(1)},
+    {"list", to_list, reads_in_place(1)},
+    {"typeof", type_of, reads_in_place(1)},
+    {"setargmap", set_arg_map},  // changes its own first argument
+    {"_getvars", get_vars, reads_whole_scope},
+    {"linvert", list_invert, reads_in_place(1)},
 };
 
 }  // namespace

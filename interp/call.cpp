@@ -1,6 +1,7 @@
 // interp/call.cpp — call_function: a call token's shape, its arguments and
 // pass-list, the call table, and dispatch to functions, builtins and class
 // instantiation.
+#include <deque>
 #include <string>
 
 #include "base/error.h"
@@ -108,13 +109,16 @@ Value instantiate(const Value& scaffold, VariableTable& call_table) {
 struct RunningNative {
     NativeFunction outer = g_running_native;
     bool outer_has_globals = g_call_table_has_globals;
-    RunningNative(NativeFunction native, bool has_globals) {
+    std::uint8_t outer_arguments = g_running_arguments;
+    RunningNative(NativeFunction native, bool has_globals, std::uint8_t arguments = kArgumentsBuiltinsRead) {
         g_running_native = native;
         g_call_table_has_globals = has_globals;
+        g_running_arguments = arguments;
     }
     ~RunningNative() {
         g_running_native = outer;
         g_call_table_has_globals = outer_has_globals;
+        g_running_arguments = outer_arguments;
     }
     RunningNative(const RunningNative&) = delete;
     RunningNative& operator=(const RunningNative&) = delete;
@@ -194,21 +198,21 @@ void instantiate_in_frame(const CompiledCall& call, const Value& scaffold, const
 }
 
 // A builtin's table: its arguments and `self` entered over what it can read
-// of the caller's names. Most builtins read only their first few arguments,
-// so beside their own arguments they get the caller's bindings of those
-// argument names (a missing or optional argument is looked for in the calling
-// scope); the builtins that read the whole scope get the whole view, and a
-// call with a pass-list hands on only the names it lists.
-VariableTable builtin_table(const Value& callee, const View& view, HandedBindings* passed, HandedBindings& arguments) {
+// of the caller's names: the caller's bindings of the argument names it may
+// read (a missing or optional argument is looked for in the calling scope);
+// the builtins that read the whole scope get the whole view, and a call with
+// a pass-list hands on only the names it lists.
+VariableTable builtin_table(const Value& callee, const BuiltinTraits& traits, const View& view, HandedBindings* passed,
+                            HandedBindings& arguments) {
     std::vector<Binding> entries;  // a later one of a name replaces an earlier one
     auto enter = [&entries](Name name, ValueRef& value) { entries.push_back(Binding{name, std::move(value)}); };
     VariableTable table;
     if (passed) {
         passed->for_each(enter);
-    } else if (reads_whole_scope(callee.native())) {
+    } else if (traits.reads_whole_scope) {
         table = materialise_view(view);
     } else {
-        for (int i = 0; i < kArgumentsBuiltinsRead; ++i) {
+        for (int i = 0; i < traits.arguments; ++i) {
             Name name = argument_name(i);
             if (const ValueRef* ref = view.find_ref(name)) entries.push_back(Binding{name, *ref});
         }
@@ -219,15 +223,114 @@ VariableTable builtin_table(const Value& callee, const View& view, HandedBinding
     return merge_tables(table, table_of_bindings(std::move(entries)));
 }
 
-void call_builtin(const CompiledCall& call, const Value& callee, const View& view, Value& result) {
+// The builtin's call in general: any number of arguments, named ones, a
+// pass-list, a table of the whole scope.
+[[gnu::noinline]] void call_builtin_with_table(const CompiledCall& call, const Value& callee,
+                                               const BuiltinTraits& traits, const View& view, Value& result) {
     HandedBindings arguments;
     evaluate_arguments(call, callee, view, arguments);
     std::optional<HandedBindings> passed;
     if (call.shape->has_pass_list) pass_list_bindings(*call.shape, view, passed.emplace());
-    VariableTable table = builtin_table(callee, view, passed ? &*passed : nullptr, arguments);
+    VariableTable table = builtin_table(callee, traits, view, passed ? &*passed : nullptr, arguments);
     try {
-        RunningNative running(callee.native(), !passed);
+        RunningNative running(callee.native(), !passed, traits.arguments);
         result = callee.native()(table);
+    } catch (VelkError& error) {
+        note_leaving_call(error.trace);
+        throw;
+    }
+}
+
+// The tables the usual builtin calls are handed, one for each such call in
+// progress (a builtin may call back into the program): kept from call to
+// call, their entries let go of after each. A builtin that kept a hold on
+// its table leaves it to itself; the next call makes another.
+std::deque<VariableTable> g_builtin_tables;  // a deque: a table taken stays where it is
+std::size_t g_builtin_depth = 0;
+
+struct BuiltinTable {
+    VariableTable& table;
+    BuiltinTable() : table(take()) {}
+    ~BuiltinTable() {
+        --g_builtin_depth;
+        if (table.data.unique()) {
+            table.data->entries.clear();
+            table.data->name_bits = 0;
+            table.data->has_global_names = false;
+        } else {
+            table.clear();
+        }
+    }
+    BuiltinTable(const BuiltinTable&) = delete;
+    BuiltinTable& operator=(const BuiltinTable&) = delete;
+
+    static VariableTable& take() {
+        if (g_builtin_depth == g_builtin_tables.size()) g_builtin_tables.emplace_back();
+        VariableTable& table = g_builtin_tables[g_builtin_depth++];
+        if (!table.data) {
+            table.data = make_ref<TableData>();
+            table.data->entries.reserve(kArgumentsBuiltinsRead + 1);
+        }
+        return table;
+    }
+    // Enters a binding where its name goes (the table holds a few), a later
+    // one of a name replacing an earlier one.
+    void enter(Name name, ValueRef&& value) {
+        BindingVector& entries = table.data->entries;
+        auto at = entries.end();
+        while (at != entries.begin() && (at - 1)->name > name) --at;
+        if (at != entries.begin() && (at - 1)->name == name) {
+            (at - 1)->value = std::move(value);
+            return;
+        }
+        entries.insert(at, Binding{name, std::move(value)});
+        table.data->name_bits |= name->bit;
+        if (name->global_slot >= 0) table.data->has_global_names = true;
+    }
+};
+
+// The binding of an argument that is one variable, or nullptr.
+inline const ValueRef* variable_argument(const CompiledExpression& argument, const View& view) {
+    if (!argument.single) return nullptr;
+    Name name = token_name(*argument.passes.front().operand.token);
+    return name ? view.find_ref(name) : nullptr;
+}
+
+// Arguments a builtin's usual table is filled with at most; more take the
+// general call.
+constexpr std::size_t arguments_entered_in_place = 8;
+
+// The usual builtin call: a few arguments bound to arg0, arg1, ..., no
+// pass-list, no `self`. A builtin that reads its arguments in place gets the
+// Value of an argument that is one variable itself, when no argument can
+// run code (which could change it before the builtin runs).
+void call_builtin(const CompiledCall& call, const Value& callee, const View& view, Value& result) {
+    NativeFunction native = callee.native();
+    if (call.traits_of != native) {
+        call.traits = &builtin_traits(native);
+        call.traits_of = native;
+    }
+    const BuiltinTraits& traits = *call.traits;
+    std::size_t count = arguments_of(call);
+    if (traits.reads_whole_scope || call.shape->has_pass_list || count > arguments_entered_in_place ||
+        !callee.names_no_parameters() || callee.is_method()) {
+        return call_builtin_with_table(call, callee, traits, view, result);
+    }
+    BuiltinTable table;
+    bool in_place = traits.reads_arguments_in_place && !call.arguments_may_run_code;
+    for (std::size_t i = 0; i < count; ++i) {
+        const CompiledExpression& argument = argument_expression(call, i);
+        const ValueRef* variable = in_place ? variable_argument(argument, view) : nullptr;
+        table.enter(argument_name(static_cast<int>(i)),
+                    variable ? ValueRef(*variable) : evaluate_compiled_ref_here(argument, view, true));
+    }
+    for (std::size_t i = count; i < traits.arguments; ++i) {
+        Name name = argument_name(static_cast<int>(i));
+        if (const ValueRef* ref = view.find_ref(name)) table.enter(name, ValueRef(*ref));
+    }
+    try {
+        RunningNative running(native, true, traits.arguments);
+        result = native(table.table);
     } catch (VelkError& error) {
         note_leaving_call(error.trace);
         throw;

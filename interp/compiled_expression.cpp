@@ -326,6 +326,10 @@ const Value& evaluate_chain(const CompiledExpression& expression, const View& vi
 }
 
 bool operation_truth(const Value& left, const Value& right, Op op) {
+    // Two texts are equal when their bytes are (values_equal), either way round.
+    if ((op == Op::Equal || op == Op::NotEqual) && left.type() == Tag::String && right.type() == Tag::String) {
+        return (left.text() == right.text()) == (op == Op::Equal);
+    }
     Number made;
     if (float_operands(left, right) && float_operation(op, number_of(left), number_of(right), made)) {
         return number_truth(made);

@@ -28,6 +28,9 @@ struct CompiledCall {
     std::vector<const CompiledExpression*> arguments;  // when every argument compiled
     bool arguments_compiled = true;
     bool arguments_may_run_code = false;  // some argument may run code (a call, a block)
+    // The traits of the builtin the call called last, and that builtin.
+    mutable NativeFunction traits_of = nullptr;
+    mutable const BuiltinTraits* traits = nullptr;
 };
 
 const CompiledCall& compile_call(const CallShape& shape);

@@ -1,6 +1,7 @@
 // value/global_table.cpp — storage of the GlobalTable and its slots.
 #include "value/global_table.h"
 
+#include <unordered_map>
 #include <vector>
 
 NativeFunction g_running_native = nullptr;
@@ -13,9 +14,9 @@ std::vector<ValueRef>& global_values() {
     return values;
 }
 
-std::vector<NativeFunction>& whole_scope_readers() {
-    static std::vector<NativeFunction> readers;
-    return readers;
+std::unordered_map<NativeFunction, BuiltinTraits>& traits_of_builtins() {
+    static std::unordered_map<NativeFunction, BuiltinTraits> traits;
+    return traits;
 }
 
 }  // namespace
@@ -39,11 +40,12 @@ void enter_global(std::string_view name, Value value) {
     global_table().set(interned, std::move(ref));
 }
 
-void mark_whole_scope_reader(NativeFunction function) { whole_scope_readers().push_back(function); }
+std::uint8_t g_running_arguments = kArgumentsBuiltinsRead;
 
-bool reads_whole_scope(NativeFunction function) {
-    for (NativeFunction reader : whole_scope_readers()) {
-        if (reader == function) return true;
-    }
-    return false;
+void set_builtin_traits(NativeFunction function, BuiltinTraits traits) { traits_of_builtins()[function] = traits; }
+
+const BuiltinTraits& builtin_traits(NativeFunction function) {
+    static const BuiltinTraits unknown;
+    auto found = traits_of_builtins().find(function);
+    return found == traits_of_builtins().end() ? unknown : found->second;
 }

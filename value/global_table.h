@@ -13,12 +13,23 @@ const ValueRef& global_value(Name name);
 // Enters (or replaces) a name in the GlobalTable.
 void enter_global(std::string_view name, Value value);
 
-// Builtins read their arguments, and only the first few of them: a builtin
-// whose call table is not the whole scope needs only these argument names.
-// The few that read the whole table (eval, _getvars) are marked as such.
+// What a builtin reads of its call table. Builtins read their arguments, and
+// only the first few of them: a builtin whose call table is not the whole
+// scope needs only these argument names (a missing or optional argument is
+// looked for in the calling scope). The few that read the whole table
+// (eval, _getvars) say so. A builtin that reads its arguments in place,
+// never changing nor keeping them, may be handed a caller's variable itself
+// rather than a copy made for the call: nothing it does can tell them apart.
 constexpr int kArgumentsBuiltinsRead = 5;
-void mark_whole_scope_reader(NativeFunction function);
-bool reads_whole_scope(NativeFunction function);
+struct BuiltinTraits {
+    bool reads_whole_scope = false;
+    std::uint8_t arguments = kArgumentsBuiltinsRead;  // it reads no argument past these
+    bool reads_arguments_in_place = false;
+};
+void set_builtin_traits(NativeFunction function, BuiltinTraits traits);
+const BuiltinTraits& builtin_traits(NativeFunction function);
+// The arguments the builtin being run may read (set around each native call).
+extern std::uint8_t g_running_arguments;
 
 // The builtin being run (set by the caller around each native call), used
 // only to name it in error messages.

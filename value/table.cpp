@@ -6,7 +6,6 @@
 #include "value/value.h"
 
 
-std::uint64_t g_last_table_stamp = 0;
 
 namespace {
 
@@ -56,7 +55,6 @@ void VariableTable::set(Name name, Ref<Value> value) {
     } else {
         entries.insert(it, Binding{name, std::move(value)});
         data->name_bits |= name->bit;
-        data->stamp = new_table_stamp();
     }
 }
 
@@ -65,7 +63,6 @@ bool VariableTable::erase(Name name) {
     auto& entries = mutable_entries(*this);
     auto it = std::lower_bound(entries.begin(), entries.end(), name, name_less);
     entries.erase(it);
-    data->stamp = new_table_stamp();
     return true;
 }
 
@@ -83,7 +80,6 @@ void reserve_room(VariableTable& table, std::size_t room) {
     std::size_t wanted = table.size() + room;
     if (table.data && table.data.unique()) {
         table.data->entries.reserve(wanted);
-        table.data->stamp = new_table_stamp();
         return;
     }
     auto fresh = make_ref<TableData>();

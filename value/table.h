@@ -22,11 +22,6 @@ struct Binding {
 
 using BindingVector = std::vector<Binding, SmallAllocator<Binding>>;
 
-// A number no other table layout has had: given to every new TableData and
-// again whenever an entry is inserted or erased or the entries move.
-extern std::uint64_t g_last_table_stamp;
-inline std::uint64_t new_table_stamp() { return ++g_last_table_stamp; }
-
 struct TableData : RefCounted {
     static void* operator new(std::size_t size) { return small_allocate(size); }
     // value/release.cpp: the storage of a table whose members were set aside
@@ -35,10 +30,6 @@ struct TableData : RefCounted {
 
     BindingVector entries;  // sorted by name address
     std::uint64_t name_bits = 0;    // the bits of every name entered (and perhaps some no longer held)
-    // While the stamp is unchanged, every binding stays at its place in
-    // `entries` (its Value may be replaced), so a lookup remembered with the
-    // stamp is still the lookup's answer.
-    std::uint64_t stamp = new_table_stamp();
     bool has_global_names = false;  // some entry is named like a GlobalTable entry
     bool in_collection = false;     // taken into the cycle collector's graph
 
@@ -46,7 +37,7 @@ struct TableData : RefCounted {
     TableData(const TableData& other)
         : RefCounted(), entries(other.entries), name_bits(other.name_bits), has_global_names(other.has_global_names),
           in_collection(other.in_collection) {}
-    TableData& operator=(const TableData&) = delete;  // a copy is a new table, with a stamp of its own
+    TableData& operator=(const TableData&) = delete;
     ~TableData();  // value/release.cpp: frees nested members in bounded stack depth
 };
 
