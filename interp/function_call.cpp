@@ -88,6 +88,21 @@ void run_function_handed(const CompiledCall& call, const Value& function, const 
     run_body_in_frame(frame, view, barrier, body, result);
 }
 
+namespace {
+
+// The pass-list's names that the caller's view holds, staged with the
+// caller's Values themselves (GlobalTable names aside: the body's run enters
+// the GlobalTable on top).
+void stage_passed_names(const StatementList& pass_list, const View& view, Frame& frame) {
+    for (const Token& name : pass_list.statements.front().tokens) {
+        Name interned = token_name(name);
+        if (!interned || interned->global_slot >= 0) continue;
+        if (const ValueRef* ref = view.find_ref(interned)) frame.stage(interned, *ref);
+    }
+}
+
+}  // namespace
+
 void pass_list_bindings(const CallShape& shape, const View& view, HandedBindings& passed) {
     for (const Token& name : call_pass_list(shape).statements.front().tokens) {
         Name interned = token_name(name);
@@ -102,6 +117,16 @@ bool open_callee_frame(Frame& frame, const CompiledCall& call, const Value& call
         stage_self(callee, frame);
         frame.open(callee.names_no_parameters());
         return false;
+    }
+    if (shape.has_pass_list && shape.pass_list) {
+        // The pass-list is split already: its names are looked up first (the
+        // arguments cannot rebind the caller's names) and staged before the
+        // arguments, which replace them.
+        stage_passed_names(*shape.pass_list, view, frame);
+        stage_arguments(call, callee, view, frame);
+        stage_self(callee, frame);
+        frame.open();
+        return true;
     }
     // The arguments come first, then the pass-list is read (its text split
     // then); its names are staged before the arguments, which replace them.
