@@ -115,6 +115,9 @@ void run_keyword(Run& run, Keyword keyword, const Statement& statement) {
 
 template <bool update>
 [[gnu::noinline]] void assign_evaluated(Run& run, const StatementPlan& plan, Value& target) {
+    // A chain on numbers runs no code and reads its operands before it
+    // writes: its number goes into the target at once.
+    if (!update && !plan.value->on_numbers.steps.empty() && evaluate_number_into(*plan.value, run.view(), target)) return;
     Value scratch;
     const Value& value = evaluate_compiled(*plan.value, run.view(), false, scratch);
     if constexpr (update) return update_in_place(target, value, plan.op);
