@@ -115,9 +115,6 @@ void run_keyword(Run& run, Keyword keyword, const Statement& statement) {
 
 template <bool update>
 [[gnu::noinline]] void assign_evaluated(Run& run, const StatementPlan& plan, Value& target) {
-    // A chain on numbers runs no code and reads its operands before it
-    // writes: its number goes into the target at once.
-    if (!update && !plan.value->on_numbers.steps.empty() && evaluate_number_into(*plan.value, run.view(), target)) return;
     Value scratch;
     const Value& value = evaluate_compiled(*plan.value, run.view(), false, scratch);
     if constexpr (update) return update_in_place(target, value, plan.op);
@@ -162,6 +159,17 @@ void run_name_assignment(Run& run, const Statement& statement, const StatementPl
         return assign_compiled<update, known>(run, plan, **const_cast<ValueRef*>(bound));
     }
     assign_to_created<update>(run, plan, name, target);
+}
+
+// The assignment of a chain with steps on numbers to a name. The chain runs
+// no code and reads its operands before it writes, so once the target is
+// found (or made, as for any value) the number goes into it at once.
+void run_number_assignment(Run& run, const Statement& statement, const StatementPlan& plan) {
+    const Token& target = *statement.words.front();
+    Name name = token_name(target);
+    const ValueRef* bound = run.view().find_ref(name);
+    Value& value = bound ? **const_cast<ValueRef*>(bound) : created_target(run, name, target);
+    if (!evaluate_number_into(*plan.value, run.view(), value)) assign_evaluated<false>(run, plan, value);
 }
 
 template <bool update>
@@ -222,11 +230,12 @@ const CompiledExpression* compiled_or_null(const Token& token) {
     return nullptr;
 }
 
-StatementRunner assignment_runner(const Statement& statement, Op op) {
+StatementRunner assignment_runner(const Statement& statement, Op op, const CompiledExpression& value) {
     bool update = statement.words[1]->text.size() > 1;
     if (statement.words.front()->text.front() == '(') {
         return update ? run_path_assignment<true> : run_path_assignment<false>;
     }
+    if (!update && !value.on_numbers.steps.empty()) return run_number_assignment;
     if (update && op == Op::Plus) return run_name_assignment<true, Op::Plus>;
     if (update && op == Op::Minus) return run_name_assignment<true, Op::Minus>;
     return update ? run_name_assignment<true> : run_name_assignment<false>;
@@ -266,7 +275,7 @@ const StatementPlan& make_statement_plan(const Statement& statement) {
         plan->run = run_incomplete_statement;
     } else if ((plan->value = compiled_or_null(*words[2]))) {
         plan->op = operator_of(words[1]->text.substr(0, 1));
-        plan->run = assignment_runner(statement, plan->op);
+        plan->run = assignment_runner(statement, plan->op, *plan->value);
     } else {
         plan->run = run_uncompiled_assignment;
     }
