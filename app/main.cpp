@@ -23,6 +23,7 @@
 #include "app/typed_lines.h"
 #include "base/error.h"
 #include "base/run_end.h"
+#include "base/sanitizers.h"
 #include "base/stack_guard.h"
 #include "builtins/registry.h"
 #include "interp/builtin_shell.h"
@@ -80,7 +81,7 @@ extern "C" void __gcov_dump() __attribute__((weak));
         report_error("error", std::string("cannot write to standard output: ") + std::strerror(errno));
         exit_code = 1;
     }
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VELK_ASAN)
     collect_cycles();
     std::exit(exit_code);
 #else

@@ -5,7 +5,9 @@
 
 #include <new>
 
-#if !defined(__SANITIZE_ADDRESS__)
+#include "base/sanitizers.h"
+
+#if !defined(VELK_ASAN)
 #include <sys/mman.h>
 #if defined(MAP_POPULATE)
 #define VELK_MAPS_POPULATED 1
@@ -14,6 +16,7 @@
 
 namespace {
 
+#ifdef VELK_MAPS_POPULATED
 // The first chunks of a pool may stay mostly empty (a short program makes a
 // few hundred records); mapping their pages in advance would cost more than
 // the faults it saves.
@@ -28,7 +31,6 @@ constexpr std::size_t bulk_bytes = 128 * 1024;
 // have it to give.
 constexpr std::size_t largest_populated = std::size_t(64) << 20;
 
-#ifdef VELK_MAPS_POPULATED
 std::size_t whole_pages(std::size_t bytes) {
     constexpr std::size_t page = 4096;
     return (bytes + page - 1) / page * page;

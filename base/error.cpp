@@ -1,7 +1,9 @@
 // base/error.cpp — raising interpreter errors and naming their kinds.
 #include "base/error.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#include "base/sanitizers.h"
+
+#if defined(VELK_ASAN)
 #include <sanitizer/asan_interface.h>
 
 #include "base/stack_guard.h"
@@ -19,7 +21,7 @@ const char* error_kind_name(ErrorKind kind) {
 }
 
 void prepare_to_unwind() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VELK_ASAN)
     // AddressSanitizer leaves the frames of an exception thrown from deep
     // recursion poisoned (it gives up on stacks over 64 MB); clear them here
     // so the catching code does not trip over them.
@@ -32,7 +34,7 @@ void prepare_to_unwind() {
 #endif
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VELK_ASAN)
 // Past 64 MB of stack AddressSanitizer no longer clears the poison of frames an
 // exception unwinds, and its own handler for such throws then trips over that
 // stale poison when it asks sigaltstack for the signal stack. That check of

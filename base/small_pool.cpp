@@ -3,8 +3,9 @@
 #include "base/small_pool.h"
 
 #include "base/chunk_memory.h"
+#include "base/sanitizers.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VELK_ASAN)
 
 void* small_allocate(std::size_t size) { return ::operator new(size); }
 void small_free(void* block, std::size_t) { ::operator delete(block); }

@@ -10,8 +10,9 @@
 #include <new>
 
 #include "base/function_allocator.h"
+#include "base/sanitizers.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VELK_ASAN)
 
 void* small_allocate(std::size_t size);
 void small_free(void* block, std::size_t size);

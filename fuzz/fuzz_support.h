@@ -13,15 +13,7 @@
 
 #include "base/error.h"
 #include "base/run_limits.h"
-
-// Whether AddressSanitizer is in the build (g++ and clang tell it differently).
-#if defined(__SANITIZE_ADDRESS__)
-#define VELK_FUZZ_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VELK_FUZZ_ASAN 1
-#endif
-#endif
+#include "base/sanitizers.h"
 
 // The largest buffer a target's code may ask for: well under libFuzzer's
 // -malloc_limit_mb, so a huge request ends in the orderly "out of memory".

@@ -26,7 +26,7 @@
 #include "base/stack_guard.h"
 #include "fuzz/fuzz_support.h"
 
-#ifdef VELK_FUZZ_ASAN
+#ifdef VELK_ASAN
 #include <sanitizer/asan_interface.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -55,7 +55,7 @@ inline Worker& worker() {
 // end: the shadow's whole pages are dropped (they read as zero, unpoisoned,
 // and cost nothing while unused), the parts at either end cleared.
 inline void clear_stack_below_here() {
-#ifdef VELK_FUZZ_ASAN
+#ifdef VELK_ASAN
     char* bottom = nullptr;
     std::size_t size = 0;
     if (!thread_stack_extent(bottom, size)) return;

@@ -37,7 +37,7 @@
 #include "syntax/splitter.h"
 #include "value/global_table.h"
 
-#ifdef VELK_FUZZ_ASAN
+#ifdef VELK_ASAN
 // From the AddressSanitizer runtime (g++ ships no header declaring it).
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
@@ -63,7 +63,7 @@ std::chrono::nanoseconds cpu_now() {
 }
 
 std::size_t live_heap_bytes() {
-#ifdef VELK_FUZZ_ASAN
+#ifdef VELK_ASAN
     return __sanitizer_get_current_allocated_bytes();
 #else
     struct mallinfo2 info = mallinfo2();

@@ -5,12 +5,13 @@
 #include <new>
 
 #include "base/chunk_memory.h"
+#include "base/sanitizers.h"
 
 std::size_t g_values_made = 0;
 std::size_t g_values_allowed = 2000;
 ValueChunk* g_value_chunks = nullptr;
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VELK_ASAN)
 #include <sanitizer/asan_interface.h>
 // A free block keeps its first 16 bytes readable (the walk reads its mark,
 // the free list its link); the rest is poisoned, so a use of a freed Value's

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "base/sanitizers.h"
+
 struct Value;
 
 void* allocate_value_block();
@@ -74,7 +76,7 @@ inline void push_value_block(void* block) {
     g_free_value_blocks = freed;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VELK_ASAN)
 inline void* take_value_block() { return allocate_value_block(); }
 inline void give_back_value_block(void* block) { free_value_block(block); }
 #else
