@@ -221,14 +221,6 @@ void run_incomplete_statement(Run&, const Statement& statement, const StatementP
 void run_uncompiled_assignment(Run& run, const Statement& statement, const StatementPlan&) {
     run_assignment(run, statement);
 }
-const CompiledExpression* compiled_or_null(const Token& token) {
-    try {
-        return &compiled_expression(token);
-    } catch (const ParseError&) {
-    } catch (const VelkError&) {
-    }
-    return nullptr;
-}
 
 StatementRunner assignment_runner(const Statement& statement, Op op, const CompiledExpression& value) {
     bool update = statement.words[1]->text.size() > 1;
@@ -266,6 +258,8 @@ const StatementPlan& make_statement_plan(const Statement& statement) {
     } else if (keyword == Keyword::Compare && words.size() > 2) {
         plan->value = &compiled_expression(*words[1]);
         plan->run = run_planned_compare;
+    } else if (StatementRunner list_runner = list_statement_runner(keyword, statement, *plan)) {
+        plan->run = list_runner;
     } else if (keyword != Keyword::None) {
         plan->family = keyword_families[static_cast<int>(keyword)];
         plan->run = run_keyword_statement;
@@ -283,6 +277,15 @@ const StatementPlan& make_statement_plan(const Statement& statement) {
 }
 
 int g_block_depth = 0;
+
+const CompiledExpression* compiled_or_null(const Token& token) {
+    try {
+        return &compiled_expression(token);
+    } catch (const ParseError&) {
+    } catch (const VelkError&) {
+    }
+    return nullptr;
+}
 
 void raise_too_deep() {
     --g_block_depth;
@@ -379,8 +382,6 @@ BlockResult run_block(const StatementList& statements, VariableTable* shared, Va
     return BlockResult{std::move(run.result), run.ended};
 }
 
-ValueRef* find_binding(Run& run, Name name) { return const_cast<ValueRef*>(run.view().find_ref(name)); }
-
 Value& create_name(Run& run, Name name) {
     if (run.stacked()) return create_binding(run.scope, name);
     ValueRef fresh = make_ref<Value>();
@@ -389,8 +390,7 @@ Value& create_name(Run& run, Name name) {
     return value;
 }
 
-void rebind(Run& run, Name name, ValueRef value) {
-    if (run.stacked()) return rebind_on_stack(run.scope, run.view(), name, std::move(value));
+void rebind_in_tables(Run& run, Name name, ValueRef value) {
     if (name->global_slot >= 0 || run.shared()->find_ref(name)) {
         run.shared()->set(name, std::move(value));
     } else {
@@ -398,10 +398,8 @@ void rebind(Run& run, Name name, ValueRef value) {
     }
 }
 
-ValueRef& bound_operand(Run& run, const Token& token, const char* statement) {
-    ValueRef* bound = find_binding(run, token_name(token));
-    if (!bound) raise_error(std::string(statement) + ": '" + std::string(token.text) + "' is bound nowhere");
-    return *bound;
+void raise_unbound_operand(const Token& token, const char* statement) {
+    raise_error(std::string(statement) + ": '" + std::string(token.text) + "' is bound nowhere");
 }
 
 void raise_incomplete_statement(const char* form) {

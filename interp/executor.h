@@ -111,9 +111,18 @@ struct StatementPlan {
     mutable const Statement* lone_end = nullptr;
     mutable const CompiledExpression* lone_value = nullptr;  // the lone end's value, once compiled
     mutable const CompiledCall* call = nullptr;  // a call statement's call, once compiled (with a callee)
+    mutable Name result = nullptr;  // the name a list, index or where binds, once interned
 };
 // Makes the statement's plan and keeps it in the statement.
 const StatementPlan& make_statement_plan(const Statement& statement);
+// The compiled form of an operand token, or nullptr when its text does not
+// compile (it does not split, or nests too deep): the statement then runs
+// the plain steps, which raise the error when the operand is reached.
+const CompiledExpression* compiled_or_null(const Token& token);
+// The plan of a list statement (list, add, index, where, remove) with all
+// its operands, its operand compiled into plan.value; nullptr for any other
+// statement.
+StatementRunner list_statement_runner(Keyword keyword, const Statement& statement, StatementPlan& plan);
 // One statement in the compiled form, through its plan: the value read in
 // place where it can be, and an update of a plain number or string target
 // made in the target. Inlined, so that each place that runs statements has
@@ -199,16 +208,25 @@ inline void run_compiled_pass(Run& pass, const StatementList& statements) {
 
 // Name resolution for writes: the bound Value (shared names, then GlobalTable,
 // then created names), or nullptr.
-ValueRef* find_binding(Run& run, Name name);
+inline ValueRef* find_binding(Run& run, Name name) { return const_cast<ValueRef*>(run.view().find_ref(name)); }
 // Rebinds a name: in the shared names when it is there (or is a GlobalTable
 // name), otherwise in the created names.
-void rebind(Run& run, Name name, ValueRef value);
+void rebind_in_tables(Run& run, Name name, ValueRef value);  // the plain path's tables
+inline void rebind(Run& run, Name name, ValueRef value) {
+    if (run.stacked()) return rebind_on_stack(run.scope, run.view(), name, std::move(value));
+    rebind_in_tables(run, name, std::move(value));
+}
 // A new Value bound to a name the run does not see, in its created names.
 Value& create_name(Run& run, Name name);
 // The binding of a statement operand name; raises an error when unbound.
 // Callers that run code before they are done with the Value hold a copy of
 // the reference.
-ValueRef& bound_operand(Run& run, const Token& token, const char* statement);
+[[noreturn]] void raise_unbound_operand(const Token& token, const char* statement);
+inline ValueRef& bound_operand(Run& run, const Token& token, const char* statement) {
+    ValueRef* bound = find_binding(run, token_name(token));
+    if (!bound) raise_unbound_operand(token, statement);
+    return *bound;
+}
 
 // The operand tokens of a statement after its keyword; raises a clear error
 // naming the statement when fewer than `count` are present.

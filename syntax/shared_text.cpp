@@ -43,6 +43,13 @@ SharedText SharedText::cut_from(SourceText& source, std::string_view part) {
     return text;
 }
 
+SharedText SharedText::of_byte(unsigned char byte) {
+    static SharedText texts[256];
+    SharedText& text = texts[byte];
+    if (!text.shared) text = std::string(1, static_cast<char>(byte));
+    return text;
+}
+
 Name find_name_of_text(const SharedText& text) {
     if (!text.shared) return find_name("");
     TextBuffer& buffer = *text.shared;

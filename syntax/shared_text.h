@@ -59,6 +59,10 @@ struct SharedText {
     std::string& mutate();
     // Text made from a view into a source text, which it remembers.
     static SharedText cut_from(SourceText& source, std::string_view part);
+    // The text of one byte. The 256 of them are made once and shared by every
+    // holder (a change through one unshares it, as for any shared text), so
+    // the strings of single characters cost no buffer each.
+    static SharedText of_byte(unsigned char byte);
 
     SharedText& operator=(std::string text) {
         assign(std::move(text));

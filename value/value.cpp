@@ -437,8 +437,15 @@ void Value::clear() {
 // ---- constructors for the common cases
 
 Value make_string(std::string text) {
+    if (text.size() == 1) return make_byte_string(static_cast<unsigned char>(text[0]));
     Value v(Tag::String);
     v.set_text(SharedText(std::move(text)));
+    return v;
+}
+
+Value make_byte_string(unsigned char byte) {
+    Value v(Tag::String);
+    v.set_text(SharedText::of_byte(byte));
     return v;
 }
 

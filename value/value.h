@@ -370,6 +370,8 @@ inline void normalise_value(Value& value) {
 // Constructors for the common cases.
 Value make_string(std::string text);
 Value make_string(SharedText text);
+// A string of one byte (its text shared with every other string of that byte).
+Value make_byte_string(unsigned char byte);
 inline Value make_integer(std::int64_t number) {
     Value v;
     v.become_integer(number);
