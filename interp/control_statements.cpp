@@ -230,50 +230,95 @@ void run_until(Run& run, const Statement& statement) {
 
 namespace {
 
-// The compiled each: the sequence is held as it stands (copy-on-write keeps
-// it so when the body changes the list), not copied, and a string's one-byte
-// elements are made as they are reached. The body is split when there is a
-// first element. The loop's frame is the loop table (`element` and the
-// passes' rebindings stay in it for the next pass); each pass creates names
-// in a frame of its own.
-void run_compiled_each(Run& run, const Statement& statement) {
-    Value scratch;
-    const Value& collection = evaluate_compiled(compiled_expression(*statement.words[1]), run.view(), true, scratch);
-    bool is_string = collection.type() == Tag::String;
-    SharedText text = is_string ? collection.text() : SharedText();
-    ItemList items = is_string ? ItemList() : collection.items();
-    std::size_t count = is_string ? text.size() : items.size();
-    check_stack_depth();
-    if (count == 0) return;
-    const StatementList& body = split_inner(*statement.words[2]);
+// The passes of a compiled each. The loop's frame is the loop table
+// (`element` and the passes' rebindings stay in it for the next pass); each
+// pass creates names in a frame of its own, every pass the same frame,
+// emptied as a pass ends, seen alike. A GlobalTable name a pass rebinds is
+// bound in the loop table. A pass that does not end leaves no result, so one
+// Run serves them all.
+struct EachPasses {
+    Run& run;
+    const StatementList& body;
     Frame loop;
+    Frame pass_frame;
+    Run pass;
     NameCell* element = nullptr;  // the loop's binding of `element`, once made; a pass rebinds it in place
-    // Every pass is the frame made next within the loop's, seen alike, but a
-    // GlobalTable name a pass rebinds is bound in the loop table. A pass that
-    // does not end leaves no result, so one Run serves them all.
-    Frame pass_frame;  // every pass, emptied as a pass ends
-    View pass_view = frame_view(frame_view(run.view(), loop, false), pass_frame, false);
-    pass_view.own_frame = loop.number;
-    Run pass(pass_view, Scope{&loop, &pass_frame, 0});
-    for (std::size_t i = 0; i < count; ++i) {
-        ValueRef next = is_string ? new_ref(make_string(std::string(1, text[i]))) : items[i];
+
+    EachPasses(Run& enclosing, const StatementList& statements)
+        : run(enclosing), body(statements), pass(pass_view(enclosing.view(), loop, pass_frame), Scope{&loop, &pass_frame, 0}) {}
+    static View pass_view(const View& from, Frame& loop, Frame& pass_frame) {
+        View view = frame_view(frame_view(from, loop, false), pass_frame, false);
+        view.own_frame = loop.number;
+        return view;
+    }
+    void bind(ValueRef value) {
         if (element) {
-            element->value = std::move(next);
+            element->value = std::move(value);
         } else {
-            element = loop.push(element_name, std::move(next), CellSide::Shared);
+            element = loop.push(element_name, std::move(value), CellSide::Shared);
         }
+    }
+    // One pass of the body; true when an `end` in it ended the loop.
+    bool run_one() {
         loop.drop_global_names();  // the loop table's, rebound by the pass before
         run_compiled_pass(pass, body);
         pass_frame.clear();
-        if (propagate_end(run, pass)) return;
+        return propagate_end(run, pass);
+    }
+};
+
+// The passes over a text's bytes, each bound to a one-byte string of its own.
+// The string made for a byte is made again for the next when nothing but
+// this loop holds it any more: it is then a new Value to everything there is.
+void each_byte(EachPasses& passes, const SharedText& text) {
+    ValueRef last;  // the string made for the byte before
+    for (char byte : text.str()) {
+        std::uint32_t holders = 1 + (passes.element && passes.element->value == last);
+        if (last && last->ref_count == holders) {
+            Value& string = *last;
+            if (string.type() == Tag::String && string.is_plain()) {
+                string.text_to_change() = SharedText::of_byte(static_cast<unsigned char>(byte));
+            } else {
+                string = make_byte_string(static_cast<unsigned char>(byte));
+            }
+            if (holders == 1) passes.bind(last);
+        } else {
+            last = new_ref(make_byte_string(static_cast<unsigned char>(byte)));
+            passes.bind(last);
+        }
+        if (passes.run_one()) return;
+    }
+}
+
+// The compiled each: the sequence is held as it stands (copy-on-write keeps
+// it so when the body changes the list), not copied, and a string's one-byte
+// elements are made as they are reached. The body is split when there is a
+// first element.
+void run_compiled_each(Run& run, const Statement& statement, const CompiledExpression& collection_expression) {
+    Value scratch;
+    const Value& collection = evaluate_compiled(collection_expression, run.view(), true, scratch);
+    bool is_string = collection.type() == Tag::String;
+    SharedText text = is_string ? collection.text() : SharedText();
+    ItemList items = is_string ? ItemList() : collection.items();
+    check_stack_depth();
+    if (is_string ? text.empty() : items.empty()) return;
+    EachPasses passes(run, split_inner(*statement.words[2]));
+    if (is_string) return each_byte(passes, text);
+    for (const ValueRef& item : items) {
+        passes.bind(item);
+        if (passes.run_one()) return;
     }
 }
 
 }  // namespace
 
+void run_planned_each(Run& run, const Statement& statement, const StatementPlan& plan) {
+    run_compiled_each(run, statement, *plan.value);
+}
+
 void run_each(Run& run, const Statement& statement) {
     require_operands(statement, 2, "each (collection) { block }");
-    if (g_compiled_form) return run_compiled_each(run, statement);
+    if (g_compiled_form) return run_compiled_each(run, statement, compiled_expression(*statement.words[1]));
     Value collection = evaluate_token(*statement.words[1], run.view(), true);
     RefVector elements;
     if (collection.type() == Tag::String) {

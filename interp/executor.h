@@ -241,6 +241,8 @@ void run_compare(Run& run, const Statement& statement);
 void run_planned_compare(Run& run, const Statement& statement, const StatementPlan& plan);
 void run_until(Run& run, const Statement& statement);
 void run_each(Run& run, const Statement& statement);
+// A complete each through its plan, its collection compiled with the plan.
+void run_planned_each(Run& run, const Statement& statement, const StatementPlan& plan);
 void run_list(Run& run, const Statement& statement);
 void run_add(Run& run, const Statement& statement);
 void run_index(Run& run, const Statement& statement);
