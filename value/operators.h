@@ -58,6 +58,10 @@ inline bool integer_operation(Op op, std::int64_t a, std::int64_t b, std::int64_
 }
 
 // ---- operations on numbers without Values
+//
+// These are inlined wherever they are used (also where a profile-guided build
+// saw them run rarely): each is a few instructions on its own, and a call
+// would cost as much as the operation.
 
 // A number as the operators read it: the payload of an "integer" or a "float".
 struct Number {
@@ -72,7 +76,7 @@ inline bool float_operands(const Value& left, const Value& right) {
     return (left.type() == Tag::Float && is_number(right)) || (right.type() == Tag::Float && left.type() == Tag::Integer);
 }
 // The number a Value holds, for is_number(v).
-inline Number number_of(const Value& v) {
+[[gnu::always_inline]] inline Number number_of(const Value& v) {
     if (v.type() == Tag::Float) return {v.real_value(), 0, true};
     return {0.0L, v.int_value(), false};
 }
@@ -83,7 +87,7 @@ inline bool number_truth(const Number& n) { return n.is_float ? float_to_integer
 
 // `a op b` for two floats and an arithmetic operator, in `result`; false,
 // with nothing computed, for the other operators.
-inline bool float_arithmetic(Op op, long double a, long double b, long double& result) {
+[[gnu::always_inline]] inline bool float_arithmetic(Op op, long double a, long double b, long double& result) {
     switch (op) {
     case Op::Plus: result = a + b; return true;
     case Op::Minus: result = a - b; return true;
@@ -99,7 +103,7 @@ inline bool float_arithmetic(Op op, long double a, long double b, long double& r
 // logic the integer 0 or 1. False, with nothing computed, for "->" and
 // unknown operators. No number fails to convert, so the order in which the
 // operands are read does not show. The result may be one of the operands.
-inline bool float_operation(Op op, const Number& left, const Number& right, Number& result) {
+[[gnu::always_inline]] inline bool float_operation(Op op, const Number& left, const Number& right, Number& result) {
     if (op == Op::And || op == Op::Or) {
         bool a = number_truth(left);
         bool holds = op == Op::And ? a && number_truth(right) : a || number_truth(right);
@@ -130,7 +134,7 @@ inline bool float_operation(Op op, const Number& left, const Number& right, Numb
 // `a op b` for any two numbers, as float_operation, and for two integers
 // as integer_operation; false also for the one integer quotient that raises.
 // The result may be one of the operands.
-inline bool number_operation(Op op, const Number& left, const Number& right, Number& result) {
+[[gnu::always_inline]] inline bool number_operation(Op op, const Number& left, const Number& right, Number& result) {
     if (left.is_float || right.is_float) return float_operation(op, left, right, result);
     if (op == Op::Divide && right.integer == -1 && left.integer == INT64_MIN) return false;
     std::int64_t integer;
@@ -140,7 +144,7 @@ inline bool number_operation(Op op, const Number& left, const Number& right, Num
 }
 
 // The Value a number result makes, in `out`.
-inline void put_number(Value& out, const Number& n) {
+[[gnu::always_inline]] inline void put_number(Value& out, const Number& n) {
     if (n.is_float) return out.become_float(n.real);
     out.become_integer(n.integer);
 }
