@@ -136,18 +136,24 @@ std::size_t free_unreachable(const Graph& graph) {
     return garbage.size();
 }
 
-// How many Values may be made before the next collection. A collection walks
-// every block ever carved and every live Value's lists and tables, so waiting
-// for as many new Values as there are live ones, or as a quarter of the
-// carved blocks, keeps its cost in proportion to the work done between
-// collections. The floor is small on purpose: garbage collected soon is
-// garbage whose blocks are used again while they are still in the cache, and
-// a program making objects in a loop stays in a few pages of memory instead
-// of spreading over new ones.
+// How many Values may be alive before the next collection. Reference counts
+// free every Value that is no part of a cycle as soon as it is dropped, so
+// the heap grows past what the last collection left only by what is alive
+// and by cycles dropped since: a collection is due when the heap has grown
+// by as much again as was alive, or by a quarter of the blocks ever carved
+// (those are there already, so filling them costs no memory, and a
+// collection walks them all), whichever is more. A program that drops no
+// cycles then collects only as its heap doubles, however many Values it
+// makes and drops on the way; one that drops cycles collects after as much
+// garbage as it keeps alive, so its heap stays within about twice that.
+// The floor is small on purpose: garbage collected soon is garbage whose
+// blocks are used again while they are still in the cache, and a program
+// making cycles in a loop stays in a few pages of memory instead of spreading
+// over new ones.
 std::size_t values_allowed_after(std::size_t live_values) {
     constexpr std::size_t floor = 2000;
-    std::size_t allowed = std::max(live_values, carved_value_blocks() / 4);
-    return std::max(allowed, floor);
+    std::size_t growth = std::max(live_values, carved_value_blocks() / 4);
+    return live_values + std::max(growth, floor);
 }
 
 // The scaffold that the table's members refer to (a method's owner), when
@@ -200,7 +206,6 @@ std::size_t collect_cycles() {
     give_counts_back(graph);
     std::size_t freed = free_unreachable(graph);
     graph.nodes.swap(node_room);
-    g_values_made = 0;
     g_values_allowed = values_allowed_after(graph.live_values - freed);
     return freed;
 }

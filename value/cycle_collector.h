@@ -23,8 +23,8 @@ std::size_t collect_cycles();
 // are freed at once, as the next collection would free them.
 void release_object_table(VariableTable& table);
 
-// Collects when enough Values were made since the last collection. Called
-// where no Value is half made: between statements.
+// Collects when the Values alive have grown enough since the last
+// collection. Called where no Value is half made: between statements.
 inline void collect_cycles_when_due() {
-    if (g_values_made > g_values_allowed) collect_cycles();
+    if (g_values_live > g_values_allowed) collect_cycles();
 }

@@ -7,7 +7,7 @@
 #include "base/chunk_memory.h"
 #include "base/sanitizers.h"
 
-std::size_t g_values_made = 0;
+std::size_t g_values_live = 0;
 std::size_t g_values_allowed = 2000;
 ValueChunk* g_value_chunks = nullptr;
 

@@ -18,9 +18,9 @@ void free_value_block(void* block);
 template <typename Visit>
 void for_each_heap_value(Visit&& visit);
 
-// Values made since the last collection, and how many may be made before the
-// next one is due.
-extern std::size_t g_values_made;
+// Values alive in the heap (made and not yet freed), and how many may be
+// alive before the next collection is due.
+extern std::size_t g_values_live;
 extern std::size_t g_values_allowed;
 
 // Every block handed out so far, free again or not: what a walk visits.
@@ -62,13 +62,14 @@ extern FreeValueBlock* g_free_value_blocks;
 void* carve_value_block();
 
 inline void* pop_value_block() {
-    ++g_values_made;
+    ++g_values_live;
     FreeValueBlock* block = g_free_value_blocks;
     if (!block) return carve_value_block();
     g_free_value_blocks = block->next;
     return block;
 }
 inline void push_value_block(void* block) {
+    --g_values_live;
     auto* freed = static_cast<FreeValueBlock*>(block);
     std::memset(freed->header, 0, sizeof freed->header);
     freed->header[tag_offset] = free_block_mark;

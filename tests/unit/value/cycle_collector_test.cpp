@@ -3,6 +3,8 @@
 // outside: a table on the stack, a kept method, a list element.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "value/cycle_collector.h"
 #include "value/scaffold.h"
 #include "value/table.h"
@@ -98,6 +100,23 @@ TEST(CycleCollector, KeepsEverythingReachableFromOneOutsideReference) {
     std::size_t before = live_values();
     EXPECT_GE(collect_cycles(), 2000u);
     EXPECT_LT(live_values(), before);
+}
+
+TEST(CycleCollector, CyclesDroppedInALoopAreCollectedAsTheHeapGrows) {
+    collect_cycles();
+    std::size_t before = g_values_live;
+    std::size_t most = before;
+    for (int i = 0; i < 40000; ++i) {
+        {
+            ValueRef list = new_ref(make_list({}));
+            list->items_to_change().push_back(list);  // a list that holds itself, dropped at once
+        }
+        collect_cycles_when_due();
+        most = std::max(most, g_values_live);
+    }
+    EXPECT_LT(most, before + 20000);  // far below the 40,000 dropped
+    collect_cycles();
+    EXPECT_EQ(g_values_live, before);
 }
 
 // What a variable holds after `p = $Class`: a copy of the object's scaffold,
