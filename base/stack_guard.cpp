@@ -27,13 +27,27 @@ void find_stack_limit() {
 
 }  // namespace
 
+// Asked once per thread: for the main thread the host reads its memory map
+// to answer, and sanitized builds ask at every error raised.
 bool thread_stack_extent(char*& base, std::size_t& size) {
-    pthread_attr_t attributes;
-    if (pthread_getattr_np(pthread_self(), &attributes) != 0) return false;
-    void* lowest = nullptr;
-    pthread_attr_getstack(&attributes, &lowest, &size);
-    pthread_attr_destroy(&attributes);
-    base = static_cast<char*>(lowest);
+    struct Extent {
+        bool asked = false;
+        char* base = nullptr;
+        std::size_t size = 0;
+    };
+    thread_local Extent extent;
+    if (!extent.asked) {
+        extent.asked = true;
+        pthread_attr_t attributes;
+        if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
+            void* lowest = nullptr;
+            pthread_attr_getstack(&attributes, &lowest, &extent.size);
+            pthread_attr_destroy(&attributes);
+            extent.base = static_cast<char*>(lowest);
+        }
+    }
+    base = extent.base;
+    size = extent.size;
     return base != nullptr;
 }
 
