@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -185,10 +186,11 @@ long double parse_float_text(std::string_view text) {
     return number;
 }
 
+// What "%lld" writes, without the formatting machinery.
 std::string integer_text(std::int64_t number) {
     char buffer[24];
-    int length = std::snprintf(buffer, sizeof buffer, "%lld", static_cast<long long>(number));
-    return std::string(buffer, static_cast<std::size_t>(length));
+    auto written = std::to_chars(buffer, buffer + sizeof buffer, number);
+    return std::string(buffer, written.ptr);
 }
 
 namespace {

@@ -30,6 +30,9 @@ TEST(Convert, ToTextAndFunc) {
     const Case cases[] = {
         {make_integer(0), "0", "0"},
         {make_integer(-17), "-17", "-17"},
+        {make_integer(INT64_MIN), "-9223372036854775808", "-9223372036854775808"},
+        {make_integer(INT64_MAX), "9223372036854775807", "9223372036854775807"},
+        {make_integer(100200), "100200", "100200"},
         {make_float(2.5L), "2.5", "2.500000"},
         {make_float(3.0L), "3", "3.000000"},
         {make_float(0.1L), "0.1", "0.100000"},
