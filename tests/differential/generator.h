@@ -80,6 +80,11 @@ private:
     // scope_probes.cpp
     void scope_probe();
 
+    // list_probes.cpp
+    void list_probe();
+    std::string probe_position(int size, const std::string& one);
+    std::string probe_element(bool lists);
+
     // functions.cpp
     void define_function();
     void call_function_statement(const std::string& callee = "");

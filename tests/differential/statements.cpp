@@ -46,6 +46,7 @@ void Generator::statement() {
         1,                        // 30 a body that never runs, holding text that does not split
         main_level && !ctx_.until_run ? 2 : 0,  // 31 a builtin called with a pass-list
         4,                        // 32 float probes
+        4,                        // 33 list probes
     };
     switch (rng_.weighted(weights)) {
     case 0: new_variable(); break;
@@ -80,7 +81,8 @@ void Generator::statement() {
     case 29: scope_probe(); break;
     case 30: never_run_block(); break;
     case 31: builtin_with_pass_list(); break;
-    default: float_probe(); break;
+    case 32: float_probe(); break;
+    default: list_probe(); break;
     }
 }
 
