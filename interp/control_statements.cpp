@@ -192,35 +192,42 @@ struct UntilPasses {
     }
 };
 
-// The passes while the condition holds; the body is split when it first
-// holds.
+// The passes while the condition holds, once it held: the body is split
+// then, and the loop's frames are made. The first reading comes before
+// them, which changes nothing it can see (they hold nothing yet, and a
+// call in the condition sees no frame above the enclosing run's anyway), so
+// a loop that never runs costs its condition alone.
 template <typename Holds>
-[[gnu::always_inline]] inline void run_until_passes(UntilPasses& loop, const Token& block, Holds holds) {
-    if (!holds()) return;
+[[gnu::always_inline]] inline void run_until_passes(Run& run, const Token& block, Holds holds) {
     const StatementList& body = split_inner(block);
+    UntilPasses loop(run);
     do {
         if (loop.run_one(body)) return;
     } while (holds());
 }
 
-void run_compiled_until(Run& run, const Token& condition, const Token& block) {
+void run_compiled_until(Run& run, const CompiledExpression& condition, const Token& block) {
     check_stack_depth();
-    UntilPasses loop(run);
-    const CompiledExpression& compiled_condition = compiled_expression(condition);
     HeldCondition held;
-    if (hold_condition(compiled_condition, run.view(), held)) {
-        return run_until_passes(loop, block, [held] { return held_truth(held); });
+    if (hold_condition(condition, run.view(), held)) {
+        if (!held_truth(held)) return;
+        return run_until_passes(run, block, [held] { return held_truth(held); });
     }
-    run_until_passes(loop, block, [&] { return compiled_truth(compiled_condition, run.view()); });
+    if (!compiled_truth(condition, run.view())) return;
+    run_until_passes(run, block, [&] { return compiled_truth(condition, run.view()); });
 }
 
 }  // namespace
+
+void run_planned_until(Run& run, const Statement& statement, const StatementPlan& plan) {
+    run_compiled_until(run, *plan.value, *statement.words[2]);
+}
 
 void run_until(Run& run, const Statement& statement) {
     require_operands(statement, 2, "until (condition) { block }");
     const Token& condition = *statement.words[1];
     const Token& block = *statement.words[2];
-    if (g_compiled_form) return run_compiled_until(run, condition, block);
+    if (g_compiled_form) return run_compiled_until(run, compiled_expression(condition), block);
     VariableTable table = block_table(run);
     while (holds(condition, run)) {
         BlockResult body = run_block(split_inner(block), &table, &table);

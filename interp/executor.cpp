@@ -260,6 +260,8 @@ const StatementPlan& make_statement_plan(const Statement& statement) {
         plan->run = run_planned_compare;
     } else if (keyword == Keyword::Each && words.size() > 2 && (plan->value = compiled_or_null(*words[1]))) {
         plan->run = run_planned_each;
+    } else if (keyword == Keyword::Until && words.size() > 2 && (plan->value = compiled_or_null(*words[1]))) {
+        plan->run = run_planned_until;
     } else if (StatementRunner list_runner = list_statement_runner(keyword, statement, *plan)) {
         plan->run = list_runner;
     } else if (keyword != Keyword::None) {

@@ -240,6 +240,8 @@ void run_compare(Run& run, const Statement& statement);
 // A complete compare through its plan, its condition compiled with the plan.
 void run_planned_compare(Run& run, const Statement& statement, const StatementPlan& plan);
 void run_until(Run& run, const Statement& statement);
+// A complete until through its plan, its condition compiled with the plan.
+void run_planned_until(Run& run, const Statement& statement, const StatementPlan& plan);
 void run_each(Run& run, const Statement& statement);
 // A complete each through its plan, its collection compiled with the plan.
 void run_planned_each(Run& run, const Statement& statement, const StatementPlan& plan);
