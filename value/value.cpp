@@ -286,7 +286,7 @@ void Value::set_byte_data(SharedText bytes) {
     drop_empty_extension();
 }
 
-RefVector& Value::items_to_change() {
+RefVector& Value::items_to_change_apart() {
     if (tag_ == Tag::List) return payload_.items.mutate();
     set_foreign(true);
     return extension().items.mutate();
@@ -483,6 +483,3 @@ Value make_func(SharedText source) {
     return v;
 }
 
-ValueRef new_ref(Value&& value) { return make_ref<Value>(std::move(value)); }
-
-ValueRef new_ref(const Value& value) { return make_ref<Value>(value); }

@@ -213,7 +213,12 @@ struct Value : RefCounted {
         return foreign_text_to_change();
     }
     void set_byte_data(SharedText bytes);
-    RefVector& items_to_change();  // unshared
+    // The items to change, unshared first. A list's own sequence that no
+    // copy shares is given at once.
+    RefVector& items_to_change() {
+        if (tag_ == Tag::List && payload_.items.data.unique()) return payload_.items.data->refs;
+        return items_to_change_apart();
+    }
     void set_items(ItemList items);
     VariableTable& attributes_to_change();
     void set_attributes(VariableTable members);
@@ -286,6 +291,7 @@ private:
     void become_integer_by_assignment(std::int64_t number);
     void become_float_by_assignment(long double number);
     SharedText& foreign_text_to_change();
+    RefVector& items_to_change_apart();
     Value& assign_copy(const Value& other);
     Value& assign_moved(Value& other) noexcept;
 
@@ -381,5 +387,5 @@ Value make_float(long double number);
 Value make_list(RefVector refs);
 Value make_bytes(std::string bytes);
 Value make_func(SharedText source);
-ValueRef new_ref(Value&& value);
-ValueRef new_ref(const Value& value);
+inline ValueRef new_ref(Value&& value) { return make_ref<Value>(std::move(value)); }
+inline ValueRef new_ref(const Value& value) { return make_ref<Value>(value); }
