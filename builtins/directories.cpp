@@ -56,6 +56,22 @@ bool refused_for_removal(std::string_view path) {
     return last == "." || last == "..";
 }
 
+namespace {
+
+// A slash after the last name makes the host follow a symbolic link there
+// into its target; `_rm` takes the link itself away instead.
+bool removed_link_before_slash(const std::string& path) {
+    std::size_t end = path.find_last_not_of('/');
+    if (end == std::string::npos || end + 1 == path.size()) return false;
+    std::string link = path.substr(0, end + 1);
+    struct stat info;
+    if (::lstat(link.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return false;
+    if (::unlink(link.c_str()) != 0) raise_host_error("remove", path, errno);
+    return true;
+}
+
+}  // namespace
+
 // A file, or a directory with everything inside it. A missing path changes
 // nothing; symbolic links are removed, never followed.
 Value rm_builtin(VariableTable& table) {
@@ -64,6 +80,7 @@ Value rm_builtin(VariableTable& table) {
     if (refused_for_removal(path)) raise_error("cannot remove '" + path + "': refusing to remove '.', '..' or '/'");
     struct stat info;
     if (::lstat(path.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR)) return unspecified();
+    if (removed_link_before_slash(path)) return unspecified();
     std::error_code failure;
     std::filesystem::remove_all(std::filesystem::path(path), failure);
     if (failure) raise_host_error("remove", path, failure.value());

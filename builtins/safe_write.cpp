@@ -183,7 +183,9 @@ bool can_open_for_writing(const std::string& target) {
 }  // namespace
 
 WriteOutcome write_whole_file(const std::string& path, std::string_view data) {
-    if (!usable_path(path)) return WriteOutcome::NotOpened;
+    // The empty name opens nothing; its temporary would land in the working
+    // folder and the rename onto "" fail as an error.
+    if (path.empty() || !usable_path(path)) return WriteOutcome::NotOpened;
     struct stat info;
     bool exists = ::stat(path.c_str(), &info) == 0;
     if (exists && S_ISDIR(info.st_mode)) return WriteOutcome::NotOpened;
