@@ -4,18 +4,19 @@
 // deep" stops a program's nested calls, lists and object text at a few
 // thousand levels, far short of what a program reaches. The stack guard finds
 // its limit on the thread it first runs on, so every input of a process runs
-// on the same thread. Handing an input over costs some 70 us, so the text
-// readers' targets stay on the main thread, where a text still reads some
-// 40,000 levels deep.
+// on the same thread. Handing an input over and clearing after it cost some
+// 100 us, so the text readers' targets stay on the main thread, where a text
+// still reads some 40,000 levels deep.
 //
-// Past 64 MB of stack AddressSanitizer gives up clearing the frames an
-// exception unwinds. The interpreter clears them where it raises an error,
-// but a handler that adds a line to the error's trace and throws it on
-// leaves its own frame's poison behind; in the interpreter the run then ends,
-// here the next input would trip over it (a false report of a use after
+// Past 64 MB below the stack's top AddressSanitizer leaves the frames an
+// exception unwinds as they were. The interpreter clears them where it raises
+// an error, but a handler that adds a line to the error's trace and throws it
+// on leaves its own frame's poison behind; in the interpreter the run then
+// ends, here the next input would trip over it (a false report of a use after
 // scope). So after each input the stack below the thread's waiting frame is
 // cleared.
 #pragma once
+#include <alloca.h>
 #include <pthread.h>
 
 #include <condition_variable>
@@ -37,6 +38,7 @@
 namespace large_stack {
 
 constexpr std::size_t kStackSize = std::size_t(1) << 30;
+constexpr std::size_t kSanitizerClearsUpTo = std::size_t(64) << 20;
 
 struct Worker {
     std::mutex mutex;
@@ -53,13 +55,14 @@ inline Worker& worker() {
 
 // Clears the poison of every frame below the caller's, down to the stack's
 // end: the shadow's whole pages are dropped (they read as zero, unpoisoned,
-// and cost nothing while unused), the parts at either end cleared.
-inline void clear_stack_below_here() {
+// and cost nothing while unused), the parts at either end cleared. Its own
+// locals lie below its frame address too; they only lose their checks.
+[[gnu::noinline]] inline void clear_stack_below_here() {
 #ifdef VELK_ASAN
     char* bottom = nullptr;
     std::size_t size = 0;
     if (!thread_stack_extent(bottom, size)) return;
-    char* below = static_cast<char*>(__builtin_frame_address(0)) - 4096;
+    char* below = static_cast<char*>(__builtin_frame_address(0));
     if (below <= bottom) return;
     std::size_t scale = 0, offset = 0;
     __asan_get_shadow_mapping(&scale, &offset);
@@ -78,7 +81,7 @@ inline void clear_stack_below_here() {
 #endif
 }
 
-inline void* serve(void*) {
+[[gnu::noinline]] inline void serve_inputs() {
     Worker& w = worker();
     std::unique_lock lock(w.mutex);
     for (;;) {
@@ -88,6 +91,22 @@ inline void* serve(void*) {
         w.busy = false;
         w.changed.notify_all();
     }
+}
+
+// AddressSanitizer clears the stack from a throw up to the stack's top at
+// every throw and rethrow less than 64 MB below the top; an error unwinding
+// deep recursion, rethrown at every level on its way up, then costs it time
+// that grows as the square of the depth (0.7 s for 20,000 calls). Inputs run
+// more than 64 MB below the top, where it leaves that to the interpreter,
+// which clears the stack once where it raises an error, and to the clearing
+// after each input.
+inline void* serve(void*) {
+#ifdef VELK_ASAN
+    void* skipped = alloca(kSanitizerClearsUpTo + (std::size_t(1) << 20));
+    asm volatile("" : : "r"(skipped) : "memory");
+#endif
+    serve_inputs();
+    return nullptr;
 }
 
 inline bool start() {
