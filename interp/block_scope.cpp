@@ -2,7 +2,7 @@
 // block or a call from a table is entered with.
 #include "interp/block_scope.h"
 
-void rebind_on_stack(const Scope& scope, const View& view, Name name, ValueRef value) {
+void rebind_on_stack_apart(const Scope& scope, const View& view, Name name, ValueRef&& value) {
     if (name->global_slot >= 0) return scope.shared->enter(name, std::move(value), CellSide::Shared);
     NameCell* cell = view.seen_cell(name);
     if (!cell) {

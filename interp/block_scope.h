@@ -40,7 +40,19 @@ inline Value& create_binding(const Scope& scope, Name name) {
 
 // Rebinds the name (list, index, where, class): on the shared side when the
 // name is there (or is a GlobalTable name), otherwise on the created side.
-void rebind_on_stack(const Scope& scope, const View& view, Name name, ValueRef value);
+// The usual case, a name the run's own frames bind already (a loop's pass
+// rebinding it again), replaces that binding here; the rest push one.
+void rebind_on_stack_apart(const Scope& scope, const View& view, Name name, ValueRef&& value);
+inline void rebind_on_stack(const Scope& scope, const View& view, Name name, ValueRef&& value) {
+    if (name->global_slot < 0) {
+        NameCell* cell = view.seen_cell(name);
+        if (cell && (cell->frame == scope.shared->number || on_created_side(scope, *cell))) {
+            cell->value = std::move(value);
+            return;
+        }
+    }
+    rebind_on_stack_apart(scope, view, name, std::move(value));
+}
 
 // The names the frame created, as a table with room for `room` more. Their
 // Values move to the table: the frame's run is over and the frame ends next.
