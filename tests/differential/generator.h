@@ -79,6 +79,8 @@ private:
 
     // scope_probes.cpp
     void scope_probe();
+    // scope_stress.cpp
+    void scope_stress();
 
     // list_probes.cpp
     void list_probe();

@@ -47,6 +47,7 @@ void Generator::statement() {
         main_level && !ctx_.until_run ? 2 : 0,  // 31 a builtin called with a pass-list
         4,                        // 32 float probes
         4,                        // 33 list probes
+        top ? 2 : 0,              // 34 scope stress: nests of blocks, loops and calls over a few names
     };
     switch (rng_.weighted(weights)) {
     case 0: new_variable(); break;
@@ -82,7 +83,8 @@ void Generator::statement() {
     case 30: never_run_block(); break;
     case 31: builtin_with_pass_list(); break;
     case 32: float_probe(); break;
-    default: list_probe(); break;
+    case 33: list_probe(); break;
+    default: scope_stress(); break;
     }
 }
 

@@ -32,9 +32,11 @@ instructions() {  # PROGRAM SIZE
 #   the call table takes in at once;
 # - deep_list_text, deep_object_text: the texts of a list and an object nested
 #   SIZE deep, each level appending to the one text;
-# - many_members: object text of SIZE members, entered in the object at once.
+# - many_members: object text of SIZE members, entered in the object at once;
+# - until_new_names: an until loop whose every pass creates a new name through
+#   exec, which the loop's table keeps without copying what it holds.
 declare -A sizes=([nested_calls]=2000 [many_arguments]=5000 [deep_list_text]=5000 [deep_object_text]=5000
-    [many_members]=5000)
+    [many_members]=5000 [until_new_names]=2000)
 
 programs=("$@")
 [ ${#programs[@]} -gt 0 ] || programs=("$here"/*.VELK)
