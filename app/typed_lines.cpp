@@ -72,6 +72,9 @@ void leave_the_line(bool interrupted) {
     note_line_start();
 }
 
+// After the error lines the cursor is at the start of a line; a line that
+// ran to its end leaves what it printed before the cursor, and the next
+// prompt follows that text.
 void run_reporting(Run& run, const std::string& text) {
     try {
         run_text_in_scope(run, text, typed_name);
@@ -80,11 +83,12 @@ void run_reporting(Run& run, const std::string& text) {
     } catch (const VelkError& error) {
         leave_the_line(error.kind == ErrorKind::Interrupted);
         report_handled_error(true);
+        note_line_start();
     } catch (...) {
         leave_the_line(false);
         report_handled_error(true);
+        note_line_start();
     }
-    note_line_start();
 }
 
 // The names Tab completes from while a line is typed: those the line will

@@ -6,7 +6,7 @@
 # entry; Ctrl-D on an empty continuation line runs what was typed, which then
 # fails as an unbalanced text; Tab completes a name for a call; Ctrl-C stops a
 # running loop, drops the line being typed and cancels an open block, and the
-# shell stays.
+# shell stays; output left without a line end stays before the next prompt.
 #
 # Usage: tmux_typed_lines_test.sh VELK_BINARY   (exit 77 = skipped: no tmux)
 . "$(dirname "$0")/tmux_pane.sh" "$1"
@@ -72,11 +72,15 @@ keys C-c
 line '$print$(("still here " + $str$($varexists$("g"))))'
 wait_for_line "still here 0"
 
+# Output a line leaves without a line end stays; the next prompt follows it.
+line '$print$("no end" "nah")'
+wait_for_line "no end$prompt"
+
 keys C-d
 wait_for "EXIT=0"
 tr '\0' '|' <"$home/.velk_history" >"$work/history"
 printf '%s\n' 'x = 5' '$print$(y)' 'f = {|    end (x * 2)|}' '$print$(x)' '$print$($f)' '$print$("a' \
     '$print$("completed")' 'until (1) { x += 1 }' '$print$((x > 5))' '$print$(("still here " + $str$($varexists$("g"))))' \
-    >"$work/expected"
+    '$print$("no end" "nah")' >"$work/expected"
 cmp -s "$work/expected" "$work/history" || fail "history does not hold the typed lines and blocks"
 echo "PASS"
