@@ -145,9 +145,9 @@ inline std::int64_t position_of(const Value& value) {
     return value.type() == Tag::Integer ? value.int_value() : integer_of(value);
 }
 
-// A position that runs no code and holds a number: a variable or a
-// constant read in place, two integers operated on, or a chain on numbers;
-// false, with nothing done, for any other.
+// A position that is a chain of numbers running no code: two integers
+// operated on, or a chain on numbers; false, with nothing done, for any
+// other.
 [[gnu::noinline]] bool chain_position(const CompiledExpression& position, const View& view, std::int64_t& result) {
     if (position.pair && integer_pair(position.passes.front(), view, result)) return true;
     Number number;
@@ -155,24 +155,19 @@ inline std::int64_t position_of(const Value& value) {
     result = number.is_float ? float_to_integer(number.real) : number.integer;
     return true;
 }
-[[gnu::always_inline]] inline bool position_without_value(const CompiledExpression& position, const View& view,
-                                                          std::int64_t& result) {
-    if (const Value* quick = single_in_place(position, view)) {
-        if (quick->type() != Tag::Integer) return false;
-        result = quick->int_value();
-        return true;
-    }
-    return !position.single && chain_position(position, view, result);
-}
 
 // The position operand of a statement whose list Value is `held` while an
-// evaluated operand runs.
-[[gnu::always_inline]] inline std::int64_t planned_position(const StatementPlan& plan, const View& view, const ValueRef& list, ValueRef& held) {
-    std::int64_t position;
-    if (position_without_value(*plan.value, view, position)) return position;
+// evaluated operand runs: a variable or a constant read in place, a chain
+// that runs no code read without a Value where it can be.
+[[gnu::always_inline]] inline std::int64_t planned_position(const StatementPlan& plan, const View& view,
+                                                            const ValueRef& list, ValueRef& held) {
+    const CompiledExpression& position = *plan.value;
+    if (const Value* quick = single_in_place(position, view)) return position_of(*quick);
+    std::int64_t number;
+    if (!position.single && chain_position(position, view, number)) return number;
     held = list;
     Value scratch;
-    return position_of(evaluate_compiled(*plan.value, view, true, scratch));
+    return position_of(evaluate_compiled(position, view, true, scratch));
 }
 
 void run_planned_list(Run& run, const Statement& statement, const StatementPlan& plan) {
