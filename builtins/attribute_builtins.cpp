@@ -2,6 +2,7 @@
 // and setattr. They work on the call's own first argument Value and its
 // `attributes` table; member Values are shared, never duplicated.
 #include <string>
+#include <string_view>
 
 #include "base/error.h"
 #include "builtins/own_argument.h"
@@ -21,14 +22,21 @@ Value has_attr(VariableTable& table) {
     return make_integer(member_ref(object, arg_text(table, 1)) ? 1 : 0);
 }
 
+// "the object", "an integer value", "a list value"; a value emptied by
+// `delete` has no type to name.
+std::string value_described(const Value& value) {
+    if (value.type() == Tag::Scaffold) return "the object";
+    const std::string& tag = tag_name(value.type());
+    if (tag.empty()) return "a value of no type";
+    bool vowel = std::string_view("aeiou").find(tag.front()) != std::string_view::npos;
+    return (vowel ? "an " : "a ") + tag + " value";
+}
+
 Value get_attr(VariableTable& table) {
     const Value& object = own_first_argument(table);
     std::string name = arg_text(table, 1);
     const ValueRef* member = member_ref(object, name);
-    if (!member) {
-        std::string what = object.type() == Tag::Scaffold ? "the object" : "a " + tag_name(object.type()) + " value";
-        raise_error("getattr: " + what + " has no member '" + name + "'");
-    }
+    if (!member) raise_error("getattr: " + value_described(object) + " has no member '" + name + "'");
     return **member;
 }
 
