@@ -66,6 +66,22 @@ Value end_of_input() {
     if (g_line_for != LineFor::program) end_run_at_end_of_input();
     return make_string(std::string());
 }
+// At a terminal the end of input is a Ctrl-D on an empty line, and the
+// terminal can still give more: a program gets "" for this read (so it can
+// go on and save its work), on a line of its own, and the next read waits
+// for the terminal again. A pipe or a file that ended stays ended.
+Value input_ended(bool& ended) {
+    if (isatty(STDIN_FILENO)) {
+        clearerr(stdin);
+        if (g_line_for == LineFor::program && isatty(STDOUT_FILENO)) {
+            write_out("\n");
+            note_line_start();
+        }
+    } else {
+        ended = true;
+    }
+    return end_of_input();
+}
 
 // A line of standard input as it comes, without its line end; nothing at the
 // end of input or on a read failure.
@@ -87,27 +103,24 @@ std::optional<std::string> read_plain_line() {
 }
 
 // When standard input and output are a terminal the line is edited. Otherwise
-// it is read as it comes; once input has ended or failed, every later call
-// answers "" at once, except at a terminal, where the end of input ends the
-// run. A Ctrl-C caught while the line was read (at a terminal without the
-// editor it is seen once the line is in) drops the shell's prompt line and
-// stops a program's read.
+// it is read as it comes. Once piped input has ended or failed, every later
+// call answers "" at once. A Ctrl-C caught while the line was
+// read (at a terminal without the editor it is seen once the line is in)
+// drops the shell's prompt line and stops a program's read.
 Value input(VariableTable&) {
     static bool ended = false;
     flush_out();
-    if (line_editing_available()) return typed_line(read_edited_line(g_line_for));
     if (ended) return end_of_input();
+    if (line_editing_available()) {
+        std::optional<std::string> text = read_edited_line(g_line_for);
+        return text ? typed_line(std::move(*text)) : input_ended(ended);
+    }
     std::optional<std::string> text = read_plain_line();
     if (take_interrupt()) {
         if (g_line_for != LineFor::prompt) raise_interrupted();
         return typed_line(std::string());
     }
-    if (!text) {
-        if (isatty(STDIN_FILENO)) end_run_at_end_of_input();
-        ended = true;
-        return end_of_input();
-    }
-    return typed_line(std::move(*text));
+    return text ? typed_line(std::move(*text)) : input_ended(ended);
 }
 
 // One key as a one-byte string; the end of standard input gives "".

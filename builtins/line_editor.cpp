@@ -279,7 +279,7 @@ void show_cancelled() {
 
 }  // namespace
 
-std::string read_edited_line(LineFor use) {
+std::optional<std::string> read_edited_line(LineFor use) {
     Editor& editor = *g_editor;
     LocaleScope scope(editor.utf8);
     el_resize(editor.line);  // the window may have changed size since the last read
@@ -290,9 +290,9 @@ std::string read_edited_line(LineFor use) {
         if (use != LineFor::prompt) raise_interrupted();
         return std::string();  // Ctrl-C at the prompt: the line is dropped
     }
-    if (!text) end_run_at_end_of_input();
+    if (!text) return std::nullopt;  // Ctrl-D on an empty line
     if (use == LineFor::program) add_to_history(editor, *text);
-    return std::move(*text);
+    return text;
 }
 
 ContinuationLine read_edited_continuation(std::string_view prompt) {

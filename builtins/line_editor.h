@@ -1,6 +1,7 @@
 // builtins/line_editor.h — reading a line typed at the terminal with editing
 // keys and a history of earlier lines.
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,11 +17,11 @@ bool line_editing_available();
 // with the line. A program's line is added to the history, which is kept in
 // $HOME/.velk_history; an answer to the shell's question is not, and the
 // shell adds its prompt line itself once the block it starts is whole. The
-// end of input (Ctrl-D on an empty line) or a failed read ends the run.
+// end of input (Ctrl-D on an empty line) or a failed read gives nothing.
 // Ctrl-C while interrupts are caught (a typed line at the shell's prompt runs
 // or is read) drops the shell's prompt line, giving "", and stops a
 // program's read with the error "interrupted".
-std::string read_edited_line(LineFor use);
+std::optional<std::string> read_edited_line(LineFor use);
 
 // A further line of a block typed at the shell's prompt, read after its own
 // prompt: Ctrl-D on an empty line ends the block, Ctrl-C cancels it.

@@ -3,7 +3,8 @@
 # terminal (a tmux pane on a private tmux server): a typed line is recalled
 # with Up, edited and run; Home and End move in the line; the prompt, red
 # " !stdlib" included, shows once and in place, also when it wraps in a narrow
-# pane; Ctrl-D on an empty line ends the shell with exit code 0; the history
+# pane; Ctrl-D on an empty line ends the shell with exit code 0, and gives a
+# program's input "" so that the program goes on; the history
 # file in the home folder holds the lines (not the answer to the shell's
 # question) and brings them to the next start.
 #
@@ -68,4 +69,26 @@ pane="$(screen)"
 [ "$(grep -cF -- "!stdlib" <<<"$pane")" = 2 ] || fail "a wrapped prompt was written twice"
 keys C-d
 wait_for "EXIT=0"
+tmx kill-session -t shell
+
+# A program that reads lines until "" and then saves them: Ctrl-D ends its
+# input, and it goes on to save what was typed.
+cat >"$dir/main.VELK" <<'VELK'
+list lines
+line = $input
+until (line != "") {
+    add lines line
+    line = $input
+}
+$_writefile$("saved.txt" $encodelist$(lines))
+$print$("saved")
+VELK
+start_shell 100
+wait_for "OK."
+type_text 'first'
+keys Enter
+keys C-d
+wait_for_line "saved"
+wait_for "EXIT=0"
+[ "$(cat "$dir/saved.txt")" = '("first")' ] || fail "the program did not save the typed line after Ctrl-D"
 echo "PASS"

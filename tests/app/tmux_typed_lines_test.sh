@@ -6,7 +6,8 @@
 # entry; Ctrl-D on an empty continuation line runs what was typed, which then
 # fails as an unbalanced text; Tab completes a name for a call; Ctrl-C stops a
 # running loop, drops the line being typed and cancels an open block, and the
-# shell stays; output left without a line end stays before the next prompt.
+# shell stays; output left without a line end stays before the next prompt;
+# Ctrl-D at a typed line's input gives it "" and the shell goes on.
 #
 # Usage: tmux_typed_lines_test.sh VELK_BINARY   (exit 77 = skipped: no tmux)
 . "$(dirname "$0")/tmux_pane.sh" "$1"
@@ -76,11 +77,17 @@ wait_for_line "still here 0"
 line '$print$("no end" "nah")'
 wait_for_line "no end$prompt"
 
+# Ctrl-D at a typed line's own input gives it "" and the shell goes on.
+line 'got = $input'
+keys C-d
+line '$print$(("got [" + got + "]"))'
+wait_for_line "got []"
+
 keys C-d
 wait_for "EXIT=0"
 tr '\0' '|' <"$home/.velk_history" >"$work/history"
 printf '%s\n' 'x = 5' '$print$(y)' 'f = {|    end (x * 2)|}' '$print$(x)' '$print$($f)' '$print$("a' \
     '$print$("completed")' 'until (1) { x += 1 }' '$print$((x > 5))' '$print$(("still here " + $str$($varexists$("g"))))' \
-    '$print$("no end" "nah")' >"$work/expected"
+    '$print$("no end" "nah")' 'got = $input' '$print$(("got [" + got + "]"))' >"$work/expected"
 cmp -s "$work/expected" "$work/history" || fail "history does not hold the typed lines and blocks"
 echo "PASS"

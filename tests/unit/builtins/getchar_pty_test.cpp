@@ -12,6 +12,7 @@
 
 #include "base/error.h"
 #include "base/run_end.h"
+#include "interp/builtin_shell.h"
 #include "interp/executor.h"
 #include "syntax/splitter.h"
 #include "tests/unit/builtins/host_call.h"
@@ -138,17 +139,18 @@ TEST(GetcharPty, SuspendRestoresTheTerminalAndResumesInRawMode) {
     expect_settings_restored(child, "after resuming");
 }
 
-// Standard output is no terminal here, so the line is read without editing;
-// the end of input typed at the terminal still ends the run.
-TEST(InputPty, EndOfInputAtATerminalEndsTheRun) {
+// Standard output is no terminal here, so the line is read without editing.
+// The end of input typed at the terminal gives a program's read "", and the
+// next read waits for the terminal again; at the shell's prompt it ends the
+// run.
+TEST(InputPty, EndOfInputAtATerminalGivesAProgramAnEmptyLineAndEndsTheShell) {
     PtyChild child;
     start(child, [](int fd) {
         try {
-            for (int i = 0; i < 3; ++i) {
-                std::string line = "[";
-                line += call_builtin("input", {}).text();
-                line += ']';
-                report(fd, line);
+            for (int i = 0; i < 5; ++i) {
+                std::string text = call_builtin("input", {}).text();
+                report(fd, "[" + text + "]");
+                if (text == "@prompt") g_line_for = LineFor::prompt;
             }
         } catch (const RunEnd&) {
             report(fd, "end");
@@ -156,8 +158,11 @@ TEST(InputPty, EndOfInputAtATerminalEndsTheRun) {
         }
         return 0;
     });
-    type_keys(child, "typed line\r\x04");  // Enter arrives as a line feed in line mode; Ctrl-D ends the input
-    EXPECT_EQ(read_report(child), "[typed line]end");
+    // Enter arrives as a line feed in line mode; Ctrl-D ends the input.
+    type_keys(child, "typed line\r\x04");
+    EXPECT_EQ(read_report_until(child, "[]"), "[typed line][]");
+    type_keys(child, "@prompt\r\x04");
+    EXPECT_EQ(read_report(child), "[@prompt]end");
     int status = wait_for_end(child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 7) << status;
 }

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "base/run_end.h"
+#include "interp/builtin_shell.h"
 #include "tests/unit/builtins/host_call.h"
 #include "tests/unit/builtins/pty_child.h"
 
@@ -40,10 +41,9 @@ int read_lines(int fd, const fs::path& home, const char* prompt) {
     try {
         for (;;) {
             if (prompt) call_builtin("print", {make_string(prompt), make_string("nah")});
-            std::string line = "[";
-            line += call_builtin("input", {}).text();
-            line += ']';
-            report(fd, line);
+            std::string text = call_builtin("input", {}).text();
+            report(fd, "[" + text + "]");
+            if (text == "@prompt") g_line_for = LineFor::prompt;  // read on as the shell's prompt
         }
     } catch (const RunEnd&) {
         report(fd, "end");
@@ -100,6 +100,11 @@ TEST(LineEditorPty, EditingKeysHistoryAndTheEndOfInput) {
         EXPECT_EQ(type_line(child, c.keys + "\r", screen), "[" + c.line + "]") << c.name;
         if (!c.line.empty()) expected_history += c.line + "\n";
     }
+    // Ctrl-D on an empty line: a program's read gives "" and the next read
+    // waits again; at the shell's prompt it ends the run.
+    EXPECT_EQ(type_line(child, "\x04", screen), "[]") << "Ctrl-D at a program's read";
+    EXPECT_EQ(type_line(child, "@prompt\r", screen), "[@prompt]");
+    expected_history += "@prompt\n";
     ASSERT_TRUE(wait_for_raw_mode(child));
     type_keys(child, "\x04");
     EXPECT_EQ(read_report(child), "end");
