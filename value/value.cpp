@@ -10,6 +10,9 @@
 #include "value/value_heap.h"
 
 static_assert(sizeof(Value) == 32, "a Value record is 32 bytes");
+static_assert(sizeof(SharedText) == sizeof(void*) && sizeof(ItemList) == sizeof(void*) &&
+                  sizeof(VariableTable) == sizeof(void*),
+              "each payload handle is one pointer, which take_contents moves as bytes");
 
 long g_foreign_values = 0;
 
@@ -170,25 +173,6 @@ void Value::release_contents() {
     tag_ = Tag::Unspecified;
 }
 
-// Moves everything out of `from` into this Value, which must be fresh.
-void Value::take_contents(Value& from) noexcept {
-    tag_ = from.tag_;
-    flags_ = from.flags_;
-    std::memcpy(number_, from.number_, sizeof number_);
-    switch (payload_kind(tag_)) {
-    case PayloadKind::Text: new (&payload_.text) SharedText(std::move(from.payload_.text)); from.payload_.text.~SharedText(); break;
-    case PayloadKind::Items: new (&payload_.items) ItemList(std::move(from.payload_.items)); from.payload_.items.~ItemList(); break;
-    case PayloadKind::Table: new (&payload_.table) VariableTable(std::move(from.payload_.table)); from.payload_.table.~VariableTable(); break;
-    case PayloadKind::Native: payload_.native = from.payload_.native; break;
-    }
-    from.payload_.native = nullptr;
-    ext_ = from.ext_;
-    from.ext_ = nullptr;
-    std::memset(from.number_, 0, sizeof from.number_);
-    from.flags_ = 0;  // the foreign mark (and its count) moves along
-    from.tag_ = Tag::Unspecified;
-}
-
 // Copies everything of `from` into this Value, which must be fresh.
 void Value::copy_contents(const Value& from) {
     tag_ = from.tag_;
@@ -217,6 +201,11 @@ Value& Value::assign_copy(const Value& other) {
         copy_contents(other);
         return *this;
     }
+    if (!other.ext_) {  // a copy that allocates nothing cannot fail halfway
+        Value old(std::move(*this));
+        copy_contents(other);
+        return *this;
+    }
     Value copy(other);
     Value old(std::move(*this));
     take_contents(copy);
@@ -238,7 +227,24 @@ Value& Value::assign_moved(Value& other) noexcept {
 
 // Deeply nested lists and tables free in bounded stack depth through their
 // own destructors (value/release.cpp).
-void Value::destroy() { release_contents(); }
+void Value::destroy() {
+    if (ext_) return release_contents();  // the extension, and the count of foreign Values
+    // A Value at its end only lets go of its handles: nothing reads it again.
+    switch (tag_) {
+    case Tag::String:
+    case Tag::Bytes: payload_.text.~SharedText(); break;
+    case Tag::Func:
+        payload_.text.~SharedText();
+        if (Value* owner = load_pointer<Value>()) Ref<Value>::drop(owner);
+        break;
+    case Tag::List: payload_.items.~ItemList(); break;
+    case Tag::Scaffold:
+        release_object_table(payload_.table);
+        if (ParseCache* cache = load_pointer<ParseCache>()) Ref<ParseCache>::drop(cache);
+        break;
+    default: break;
+    }
+}
 
 
 

@@ -335,7 +335,13 @@ private:
     void drop_empty_extension();
     void become(Tag tag);
     void release_contents();
-    void take_contents(Value& from) noexcept;
+    // Moves everything out of `from` into this Value, which must be fresh:
+    // every payload handle is one counted pointer, so the record's bytes
+    // move as they are and `from` is left empty.
+    void take_contents(Value& from) noexcept {
+        std::memcpy(reinterpret_cast<char*>(this) + 4, reinterpret_cast<const char*>(&from) + 4, 28);
+        std::memset(reinterpret_cast<char*>(&from) + 4, 0, 28);
+    }
     void copy_contents(const Value& from);
 };
 
