@@ -33,9 +33,8 @@ Value decodebytes_builtin(VariableTable& table) {
 }
 
 // One byte: the low 8 bits of the argument read as an integer.
-Value chr_builtin(VariableTable& table) {
-    auto code = static_cast<unsigned char>(arg_integer(table, 0) & 0xff);
-    return make_string(std::string(1, static_cast<char>(code)));
+Value chr_builtin(const Value& value) {
+    return make_byte_string(static_cast<unsigned char>(integer_of(value) & 0xff));
 }
 
 const BuiltinEntry entries[] = {
@@ -46,7 +45,7 @@ const BuiltinEntry entries[] = {
     {"bytes", bytes_builtin},
     {"encodebytes", encodebytes_builtin},
     {"decodebytes", decodebytes_builtin},
-    {"chr", chr_builtin, reads_in_place(1)},
+    of_first_argument<chr_builtin>("chr"),
 };
 
 }  // namespace

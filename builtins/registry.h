@@ -22,6 +22,14 @@ struct BuiltinEntry {
 // that read only their first `count` arguments, in place.
 constexpr BuiltinTraits reads_whole_scope{true, kArgumentsBuiltinsRead, false};
 constexpr BuiltinTraits reads_in_place(std::uint8_t count) { return BuiltinTraits{false, count, true}; }
+// A builtin worked out from its first argument alone, as `function` of it;
+// its table form reads that argument from the call table.
+template <Value (*function)(const Value&)>
+Value first_argument_native(VariableTable& table);
+template <Value (*function)(const Value&)>
+constexpr BuiltinEntry of_first_argument(const char* name) {
+    return BuiltinEntry{name, first_argument_native<function>, BuiltinTraits{false, 1, true, function}};
+}
 
 // The family tables, one per file.
 std::span<const BuiltinEntry> console_builtins();     // builtins/console.cpp
@@ -50,3 +58,8 @@ std::string arg_text(VariableTable& table, int index);
 std::int64_t arg_integer(VariableTable& table, int index);
 
 Value unspecified();
+
+template <Value (*function)(const Value&)>
+Value first_argument_native(VariableTable& table) {
+    return function(arg(table, 0));
+}

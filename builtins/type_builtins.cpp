@@ -15,11 +15,11 @@ namespace {
 
 // The conversions work on a copy of the first argument; the caller's Value
 // never changes.
-Value to_string(VariableTable& table) { return convert_value(arg(table, 0), Tag::String); }
-Value to_integer(VariableTable& table) { return convert_value(arg(table, 0), Tag::Integer); }
-Value to_float(VariableTable& table) { return convert_value(arg(table, 0), Tag::Float); }
-Value to_func(VariableTable& table) { return convert_value(arg(table, 0), Tag::Func); }
-Value to_list(VariableTable& table) { return convert_value(arg(table, 0), Tag::List); }
+Value to_string(const Value& value) { return convert_value(value, Tag::String); }
+Value to_integer(const Value& value) { return convert_value(value, Tag::Integer); }
+Value to_float(const Value& value) { return convert_value(value, Tag::Float); }
+Value to_func(const Value& value) { return convert_value(value, Tag::Func); }
+Value to_list(const Value& value) { return convert_value(value, Tag::List); }
 
 Value turn(VariableTable& table) {
     const Value& value = arg(table, 0);
@@ -27,13 +27,13 @@ Value turn(VariableTable& table) {
 }
 
 // The names of the tags, made once and shared by the results.
-Value type_of(VariableTable& table) {
+Value type_of(const Value& value) {
     static const auto names = [] {
         std::array<SharedText, static_cast<std::size_t>(Tag::Scaffold) + 1> texts;
         for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = SharedText(tag_name(static_cast<Tag>(i)));
         return texts;
     }();
-    return make_string(names[static_cast<std::size_t>(arg(table, 0).type())]);
+    return make_string(names[static_cast<std::size_t>(value.type())]);
 }
 
 // Counts are signed 32-bit numbers; a count that does not fit is an error
@@ -48,17 +48,16 @@ Value count_result(std::size_t count) {
 
 // Bytes of a string, otherwise the elements its list conversion yields (the
 // items slot, empty for everything but a list).
-Value size(VariableTable& table) {
-    const Value& value = arg(table, 0);
+Value size(const Value& value) {
     return count_result(value.type() == Tag::String ? value.text().size() : value.items().size());
 }
 
-Value used_memory(VariableTable& table) { return count_result(arg_text(table, 0).size()); }
+Value used_memory(const Value& value) { return count_result(text_of(value).size()); }
 
 // A copy with its elements reversed; the element Values stay shared and the
 // argument keeps its order (the copy's sequence is unshared first).
-Value list_invert(VariableTable& table) {
-    Value copy = arg(table, 0);
+Value list_invert(const Value& value) {
+    Value copy = value;
     if (copy.items().size() > 1) {
         auto& refs = copy.items_to_change();
         std::reverse(refs.begin(), refs.end());
@@ -99,18 +98,18 @@ Value get_vars(VariableTable& table) {
 }
 
 const BuiltinEntry entries[] = {
-    {"_USEDMEMORY", used_memory, reads_in_place(1)},
-    {"size", size, reads_in_place(1)},
+    of_first_argument<used_memory>("_USEDMEMORY"),
+    of_first_argument<size>("size"),
     {"turn", turn, reads_in_place(2)},
-    {"str", to_string, reads_in_place(1)},
-    {"int", to_integer, reads_in_place(1)},
-    {"float", to_float, reads_in_place(1)},
-    {"func", to_func, reads_in_place(1)},
-    {"list", to_list, reads_in_place(1)},
-    {"typeof", type_of, reads_in_place(1)},
+    of_first_argument<to_string>("str"),
+    of_first_argument<to_integer>("int"),
+    of_first_argument<to_float>("float"),
+    of_first_argument<to_func>("func"),
+    of_first_argument<to_list>("list"),
+    of_first_argument<type_of>("typeof"),
     {"setargmap", set_arg_map},  // changes its own first argument
     {"_getvars", get_vars, reads_whole_scope},
-    {"linvert", list_invert, reads_in_place(1)},
+    of_first_argument<list_invert>("linvert"),
 };
 
 }  // namespace

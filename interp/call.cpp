@@ -300,18 +300,39 @@ inline const ValueRef* variable_argument(const CompiledExpression& argument, con
 // general call.
 constexpr std::size_t arguments_entered_in_place = 8;
 
+// A builtin worked out from its one argument: the argument's Value is
+// handed over where the evaluation leaves it (the builtin runs no code).
+[[gnu::noinline]] void call_of_first(const CompiledCall& call, NativeFunction native,
+                                     Value (*of_first)(const Value&), const View& view, Value& result) {
+    const CompiledExpression& expression = argument_expression(call, 0);
+    Value scratch;
+    const Value* in_place = single_in_place(expression, view);
+    const Value& argument = in_place ? *in_place : evaluate_compiled(expression, view, true, scratch);
+    try {
+        RunningNative running(native, true, 1);
+        result = of_first(argument);
+    } catch (VelkError& error) {
+        note_leaving_call(error.trace);
+        throw;
+    }
+}
+
 // The usual builtin call: a few arguments bound to arg0, arg1, ..., no
 // pass-list, no `self`. A builtin that reads its arguments in place gets the
 // Value of an argument that is one variable itself, when no argument can
 // run code (which could change it before the builtin runs).
 void call_builtin(const CompiledCall& call, const Value& callee, const View& view, Value& result) {
     NativeFunction native = callee.native();
+    std::size_t count = arguments_of(call);
     if (call.traits_of != native) {
         call.traits = &builtin_traits(native);
         call.traits_of = native;
+        call.of_first = count == 1 && !call.shape->has_pass_list ? call.traits->of_first : nullptr;
     }
     const BuiltinTraits& traits = *call.traits;
-    std::size_t count = arguments_of(call);
+    if (call.of_first && callee.names_no_parameters() && !callee.is_method()) {
+        return call_of_first(call, native, call.of_first, view, result);
+    }
     if (traits.reads_whole_scope || call.shape->has_pass_list || count > arguments_entered_in_place ||
         !callee.names_no_parameters() || callee.is_method()) {
         return call_builtin_with_table(call, callee, traits, view, result);
@@ -389,7 +410,14 @@ void call_compiled_checked(const CompiledCall& call, const View& view, Value& re
     // The usual callee, a variable holding a function, is read without an
     // evaluation and called inline.
     const Value* variable = call.callee_operand ? variable_or_constant(*call.callee_operand, view) : nullptr;
-    if (variable && variable->type() == Tag::Func) return call_function_value(call, *variable, false, view, result);
+    if (variable) {
+        if (variable->type() == Tag::Func) return call_function_value(call, *variable, false, view, result);
+        // A builtin handed its one argument directly, as call_builtin would.
+        if (variable->type() == Tag::Cfunc && call.of_first && variable->is_plain() &&
+            variable->native() == call.traits_of) {
+            return call_of_first(call, call.traits_of, call.of_first, view, result);
+        }
+    }
     call_other(call, variable, view, result);
 }
 

@@ -31,6 +31,9 @@ struct CompiledCall {
     // The traits of the builtin the call called last, and that builtin.
     mutable NativeFunction traits_of = nullptr;
     mutable const BuiltinTraits* traits = nullptr;
+    // That builtin worked out from its first argument, when this call gives
+    // it exactly one argument and no pass-list: it is handed it directly.
+    mutable Value (*of_first)(const Value&) = nullptr;
 };
 
 const CompiledCall& compile_call(const CallShape& shape);

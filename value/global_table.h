@@ -25,6 +25,9 @@ struct BuiltinTraits {
     bool reads_whole_scope = false;
     std::uint8_t arguments = kArgumentsBuiltinsRead;  // it reads no argument past these
     bool reads_arguments_in_place = false;
+    // A builtin whose result is worked out from its first argument alone: a
+    // call that gives exactly that one argument hands it over directly.
+    Value (*of_first)(const Value& argument) = nullptr;
 };
 void set_builtin_traits(NativeFunction function, BuiltinTraits traits);
 const BuiltinTraits& builtin_traits(NativeFunction function);
