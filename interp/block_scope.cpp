@@ -2,16 +2,16 @@
 // block or a call from a table is entered with.
 #include "interp/block_scope.h"
 
-void rebind_on_stack_apart(const Scope& scope, const View& view, Name name, ValueRef&& value) {
-    if (name->global_slot >= 0) return scope.shared->enter(name, std::move(value), CellSide::Shared);
-    NameCell* cell = view.seen_cell(name);
-    if (!cell) {
+void rebind_pushing(const Scope& scope, NameCell* seen, Name name, ValueRef&& value) {
+    if (!seen) {
         scope.created->push(name, std::move(value), CellSide::Created);
-    } else if (cell->frame == scope.shared->number || on_created_side(scope, *cell)) {
-        cell->value = std::move(value);
     } else {
         scope.shared->push(name, std::move(value), CellSide::Shared);
     }
+}
+
+void rebind_global_on_stack(const Scope& scope, Name name, ValueRef&& value) {
+    scope.shared->enter(name, std::move(value), CellSide::Shared);
 }
 
 void enter_table_view(const View& from, Frame& frame) {

@@ -42,16 +42,17 @@ inline Value& create_binding(const Scope& scope, Name name) {
 // name is there (or is a GlobalTable name), otherwise on the created side.
 // The usual case, a name the run's own frames bind already (a loop's pass
 // rebinding it again), replaces that binding here; the rest push one.
-void rebind_on_stack_apart(const Scope& scope, const View& view, Name name, ValueRef&& value);
+// `seen` is the binding the view sees of a name that is no GlobalTable name.
+void rebind_pushing(const Scope& scope, NameCell* seen, Name name, ValueRef&& value);
+void rebind_global_on_stack(const Scope& scope, Name name, ValueRef&& value);
 inline void rebind_on_stack(const Scope& scope, const View& view, Name name, ValueRef&& value) {
-    if (name->global_slot < 0) {
-        NameCell* cell = view.seen_cell(name);
-        if (cell && (cell->frame == scope.shared->number || on_created_side(scope, *cell))) {
-            cell->value = std::move(value);
-            return;
-        }
+    if (name->global_slot >= 0) return rebind_global_on_stack(scope, name, std::move(value));
+    NameCell* cell = view.seen_cell(name);
+    if (cell && (cell->frame == scope.shared->number || on_created_side(scope, *cell))) {
+        cell->value = std::move(value);
+        return;
     }
-    rebind_on_stack_apart(scope, view, name, std::move(value));
+    rebind_pushing(scope, cell, name, std::move(value));
 }
 
 // The names the frame created, as a table with room for `room` more. Their

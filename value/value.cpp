@@ -173,8 +173,7 @@ void Value::release_contents() {
     tag_ = Tag::Unspecified;
 }
 
-// Copies everything of `from` into this Value, which must be fresh.
-void Value::copy_contents(const Value& from) {
+void Value::copy_with_extension(const Value& from) {
     tag_ = from.tag_;
     flags_ = static_cast<std::uint8_t>(from.flags_ & ~foreign_flag);
     std::memcpy(number_, from.number_, sizeof number_);
@@ -239,7 +238,11 @@ void Value::destroy() {
         break;
     case Tag::List: payload_.items.~ItemList(); break;
     case Tag::Scaffold:
-        release_object_table(payload_.table);
+        if (TableData* members = payload_.table.data.get(); members && members->ref_count > 2) {
+            --members->ref_count;  // two holders stay: nothing of the cycle check applies
+        } else {
+            release_object_table(payload_.table);
+        }
         if (ParseCache* cache = load_pointer<ParseCache>()) Ref<ParseCache>::drop(cache);
         break;
     default: break;

@@ -342,7 +342,27 @@ private:
         std::memcpy(reinterpret_cast<char*>(this) + 4, reinterpret_cast<const char*>(&from) + 4, 28);
         std::memset(reinterpret_cast<char*>(&from) + 4, 0, 28);
     }
-    void copy_contents(const Value& from);
+    // Copies everything of `from` into this Value, which must be fresh.
+    void copy_contents(const Value& from) {
+        if (from.ext_) return copy_with_extension(from);
+        copy_raw(from);
+        flags_ = static_cast<std::uint8_t>(flags_ & ~foreign_flag);
+        switch (tag_) {  // the handles copied as bytes are counted once more
+        case Tag::String:
+        case Tag::Bytes: payload_.text.shared.retain(); break;
+        case Tag::Func:
+            payload_.text.shared.retain();
+            if (Value* owner = load_pointer<Value>()) ++owner->ref_count;
+            break;
+        case Tag::List: payload_.items.data.retain(); break;
+        case Tag::Scaffold:
+            payload_.table.data.retain();
+            if (ParseCache* cache = load_pointer<ParseCache>()) ++cache->ref_count;
+            break;
+        default: break;
+        }
+    }
+    void copy_with_extension(const Value& from);
 };
 
 template <typename Visit>
