@@ -279,6 +279,7 @@ template <bool numbers_here = false>
 // inside sees a live one.
 [[gnu::always_inline]] inline ValueRef evaluate_compiled_ref_here(const CompiledExpression& expression, const View& view,
                                                                   bool run_blocks) {
+    if (const Value* in_place = single_in_place(expression, view)) return new_ref(*in_place);
     ValueRef fresh = make_ref<Value>();
     const Value& value = evaluate_compiled_here(expression, view, run_blocks, *fresh);
     if (&value != fresh.get()) *fresh = value;

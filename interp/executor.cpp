@@ -183,8 +183,19 @@ void run_path_assignment(Run& run, const Statement& statement, const StatementPl
 }
 
 // `end value`: its value compiled with the plan.
+[[gnu::noinline]] void end_with_evaluated(Run& run, const CompiledExpression& expression) {
+    Value& result = end_result(run);
+    const Value& value = evaluate_compiled_here(expression, run.view(), true, result);
+    if (&value != &result) result = value;
+    run.ended = true;
+}
 void run_end_with_value(Run& run, const Statement&, const StatementPlan& plan) {
-    end_with_compiled(run, run.view(), *plan.value);
+    // A value read in place, the usual one, is copied into the result here.
+    const Value* variable = single_in_place(*plan.value, run.view());
+    if (!variable) return end_with_evaluated(run, *plan.value);
+    Value& result = end_result(run);
+    if (variable != &result) result = *variable;
+    run.ended = true;
 }
 // `end value` whose value is a chain that the chain's evaluation alone can
 // evaluate: one that is neither one operand nor two read in place.
