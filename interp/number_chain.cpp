@@ -144,8 +144,24 @@ bool lay_out_chain(const CompiledExpression& expression, Layout& layout) {
     // The top of the stack is held apart, in `top`; `below` holds the rest.
     Number below[max_depth];
     std::size_t depth = 0;  // numbers in `below`
-    Number top = {0.0L, 0, false};
-    for (const NumberStep& step : chain.steps) {
+    Number top;
+    // The first step (a chain begins with an operand) loads the top of an
+    // empty stack: the entry it leaves below is never read.
+    const NumberStep* step_at = chain.steps.data();
+    const NumberStep* steps_end = step_at + chain.steps.size();
+    const NumberStep& first = *step_at++;
+    depth = 1;
+    if (first.kind == NumberStep::Kind::Read) {
+        const Value* value = operand_value(*first.operand, view);
+        if (!value || !is_number(*value)) return false;
+        top = number_of(*value);
+    } else if (first.kind == NumberStep::Kind::Constant) {
+        top = first.constant;
+    } else if (!member_number(first, view, top)) {
+        return false;
+    }
+    for (; step_at != steps_end; ++step_at) {
+        const NumberStep& step = *step_at;
         switch (step.kind) {
         case NumberStep::Kind::Read: {
             const Value* value = operand_value(*step.operand, view);
