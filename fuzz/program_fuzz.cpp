@@ -117,19 +117,9 @@ void set_up_once() {
     }
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    set_up_once();
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    set_up_once();
-    std::string_view program = input_text(data, size);
-
+void run_program(std::string_view program) {
     empty_scratch();
-    if (::chdir(g_scratch.c_str()) != 0) return 0;
+    if (::chdir(g_scratch.c_str()) != 0) return;
     register_builtins();
     g_running_native = nullptr;
     clear_split_memo();
@@ -139,14 +129,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     g_run_budget_hook = look_at_run;
     g_block_runs_left = kRunsPerLook;
     g_looks_left = kLooksPerRun;
+    g_started = cpu_now();
 
-    on_large_stack([&] {
-        g_started = cpu_now();
-        orderly([&] {
-            Ref<StatementList> statements = split_source(program);
-            VariableTable start_table;
-            run_block(*statements, &start_table, nullptr);
-        });
+    orderly([&] {
+        Ref<StatementList> statements = split_source(program);
+        VariableTable start_table;
+        run_block(*statements, &start_table, nullptr);
     });
 
     std::fflush(stdout);
@@ -154,5 +142,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     g_run_budget_hook = raise_run_budget_spent;
     g_block_runs_left = LLONG_MAX;
     clear_split_memo();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    set_up_once();
+    return 0;
+}
+
+// The whole run, its set-up and its clean-up on the large stack: what a
+// program made may be as deep as that stack allowed, and freeing it (the
+// split memo's statements) recurses as deep again.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    set_up_once();
+    on_large_stack([&] { run_program(input_text(data, size)); });
     return 0;
 }
